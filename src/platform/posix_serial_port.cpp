@@ -1,0 +1,226 @@
+#include "platform/posix_serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace kvl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Errors after which the device will not come back on this descriptor.
+bool IsDeviceGone(int error) {
+  return error == EIO || error == ENXIO || error == ENODEV || error == EBADF || error == EPIPE;
+}
+
+// Modem-line and break ioctls fail like this on devices without modem lines (ptys).
+bool IsNotSupported(int error) { return error == ENOTTY || error == EINVAL; }
+
+// Waits for fd to become ready for events until deadline; true when ready.
+bool WaitReady(int fd, short events, SteadyClock::time_point deadline, short* revents) {
+  for (;;) {
+    auto left = deadline - SteadyClock::now();
+    if (left < SteadyClock::duration::zero()) left = SteadyClock::duration::zero();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    pollfd p{fd, events, 0};
+    int r = ppoll(&p, 1, &ts, nullptr);
+    if (r < 0 && errno == EINTR) continue;
+    *revents = r > 0 ? p.revents : 0;
+    return r > 0;
+  }
+}
+
+bool PacingRequested() {
+  const char* v = std::getenv("KVLWRITER_PACE_LINE");
+  return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<PosixSerialPort> PosixSerialPort::Open(const std::string& name,
+                                                       const std::string& devicePath,
+                                                       std::string* error) {
+  int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (error != nullptr) {
+      int e = errno;
+      if (e == EACCES || e == EPERM) {
+        *error = "无权打开串口 " + devicePath +
+                 ",请将当前用户加入 dialout 组(sudo usermod -aG dialout $USER)后重新登录";
+      } else {
+        *error = "无法打开串口 " + devicePath + ": " + std::strerror(e);
+      }
+    }
+    return nullptr;
+  }
+  // Exclusive use: other programs of ours see the lock, others the terminal's exclusive mode.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+    if (error != nullptr) *error = "串口 " + devicePath + " 正被其它软件占用";
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<PosixSerialPort>(new PosixSerialPort(name, fd));
+}
+
+PosixSerialPort::PosixSerialPort(std::string name, int fd) : name_(std::move(name)), fd_(fd) {
+  int lines = 0;
+  hasModemLines_ = ::ioctl(fd_, TIOCMGET, &lines) == 0;
+  paceLine_ = !hasModemLines_ && PacingRequested();
+}
+
+PosixSerialPort::~PosixSerialPort() {
+  ::ioctl(fd_, TIOCNXCL);
+  ::close(fd_);
+}
+
+bool PosixSerialPort::Alive() const {
+  termios t{};
+  return ::tcgetattr(fd_, &t) == 0;
+}
+
+bool PosixSerialPort::SetupQueues(std::uint32_t, std::uint32_t) {
+  // The kernel owns the queue sizes; what matters here is that the device still answers.
+  return Alive();
+}
+
+bool PosixSerialPort::ClearErrors() {
+  // Line errors reach us as damaged bytes, which the protocol's comparisons catch; what is
+  // left to check is that the device is still there.
+  return Alive();
+}
+
+bool PosixSerialPort::ClearBreak() {
+  if (::ioctl(fd_, TIOCCBRK) == 0) return true;
+  return IsNotSupported(errno);
+}
+
+bool PosixSerialPort::DrainOutput() {
+  // A write returns once the bytes are in the kernel's transmit buffer. Let them reach the
+  // wire before anything is thrown away, bounded by their line time plus a margin.
+  int pending = 0;
+  if (::ioctl(fd_, TIOCOUTQ, &pending) != 0) return !IsDeviceGone(errno);
+  auto deadline = SteadyClock::now() + kByteTimeOnLine * pending + std::chrono::milliseconds(100);
+  while (pending > 0 && SteadyClock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (::ioctl(fd_, TIOCOUTQ, &pending) != 0) return !IsDeviceGone(errno);
+  }
+  if (paceLine_) std::this_thread::sleep_until(lineFreeAt_);
+  return true;
+}
+
+bool PosixSerialPort::Purge() {
+  if (!DrainOutput()) return false;
+  if (::tcflush(fd_, TCIOFLUSH) == 0) return true;
+  return !IsDeviceGone(errno);
+}
+
+bool PosixSerialPort::ApplyLineSettings() {
+  termios t{};
+  if (::tcgetattr(fd_, &t) != 0) return false;
+  ::cfmakeraw(&t);
+  ::cfsetispeed(&t, B38400);
+  ::cfsetospeed(&t, B38400);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARODD | CRTSCTS);
+  t.c_cflag |= CS8 | CREAD | CLOCAL;
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | IGNPAR | PARMRK);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  termios withParity = t;
+  withParity.c_cflag |= PARENB;
+  withParity.c_iflag |= INPCK;
+  if (::tcsetattr(fd_, TCSANOW, &withParity) == 0) return true;
+  // A pseudo-terminal refuses parity; raw mode must still take, or the line discipline
+  // would echo and edit the protocol's bytes.
+  ::tcsetattr(fd_, TCSANOW, &t);
+  return false;
+}
+
+bool PosixSerialPort::ClearRts() {
+  if (!hasModemLines_) return true;
+  int rts = TIOCM_RTS;
+  if (::ioctl(fd_, TIOCMBIC, &rts) == 0) return true;
+  return IsNotSupported(errno);
+}
+
+bool PosixSerialPort::DsrOn() {
+  if (!hasModemLines_) return false;
+  int lines = 0;
+  if (::ioctl(fd_, TIOCMGET, &lines) != 0) return false;
+  return (lines & TIOCM_DSR) != 0;
+}
+
+bool PosixSerialPort::WaitTransmitted() { return DrainOutput(); }
+
+void PosixSerialPort::PaceLine(std::size_t bytesWritten) {
+  auto now = SteadyClock::now();
+  if (lineFreeAt_ < now) lineFreeAt_ = now;
+  lineFreeAt_ += std::chrono::duration_cast<SteadyClock::duration>(kByteTimeOnLine * bytesWritten);
+  std::this_thread::sleep_until(lineFreeAt_);
+}
+
+IoResult PosixSerialPort::Write(const std::uint8_t* data, std::size_t n) {
+  IoResult result;
+  auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeouts_.WriteBudget(n));
+  while (result.count < n) {
+    ssize_t w = ::write(fd_, data + result.count, n - result.count);
+    if (w > 0) {
+      result.count += static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN) {
+      result.deviceError = IsDeviceGone(errno);
+      break;
+    }
+    short revents = 0;
+    if (!WaitReady(fd_, POLLOUT, deadline, &revents)) break;
+    if (revents & (POLLERR | POLLHUP | POLLNVAL)) {
+      result.deviceError = true;
+      break;
+    }
+  }
+  if (paceLine_ && result.count > 0) PaceLine(result.count);
+  return result;
+}
+
+IoResult PosixSerialPort::Read(std::uint8_t* data, std::size_t n) {
+  IoResult result;
+  if (n == 0) return result;
+  const auto start = SteadyClock::now();
+  const auto totalDeadline = start + std::chrono::milliseconds(timeouts_.ReadBudget(n));
+  const auto interval = std::chrono::milliseconds(timeouts_.readInterval);
+  auto deadline = totalDeadline;
+  while (result.count < n) {
+    ssize_t r = ::read(fd_, data + result.count, n - result.count);
+    if (r > 0) {
+      result.count += static_cast<std::size_t>(r);
+      // After the first byte, a gap longer than the interval time-out also ends the read.
+      if (timeouts_.readInterval != 0) deadline = std::min(totalDeadline, SteadyClock::now() + interval);
+      continue;
+    }
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && errno != EAGAIN) {
+      result.deviceError = IsDeviceGone(errno);
+      break;
+    }
+    short revents = 0;
+    if (!WaitReady(fd_, POLLIN, deadline, &revents)) break;
+    if ((revents & POLLIN) == 0 && (revents & (POLLERR | POLLHUP | POLLNVAL))) {
+      result.deviceError = true;
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace kvl

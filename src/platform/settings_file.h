@@ -1,0 +1,38 @@
+#pragma once
+// The program's one settings file: an INI file under $XDG_CONFIG_HOME/kvlwriter/ (default
+// ~/.config/kvlwriter/), or under $KVLWRITER_CONFIG_DIR when that is set (tests, demos).
+// It holds the remembered port under the registry key and value names the writer's tools
+// have always used, and the mapping of port names to device paths.
+#include <map>
+#include <optional>
+#include <string>
+
+namespace kvl {
+
+class SettingsFile {
+ public:
+  // The registry key and value that remember the last port.
+  static constexpr const char* kPortSection = "Software\\kvlwriter";
+  static constexpr const char* kPortValue = "com-kvl20a";
+  // Section mapping "COM1".."COM4" to device paths.
+  static constexpr const char* kPortMapSection = "ports";
+
+  explicit SettingsFile(std::string path);
+  // The default location, from the environment.
+  static std::string DefaultPath();
+
+  // Reads the file; a missing or unreadable file gives no values and no error.
+  void Load();
+  // Writes the file atomically (temporary file, then rename); false on failure.
+  bool Save() const;
+
+  std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+  void Set(const std::string& section, const std::string& key, const std::string& value);
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::map<std::string, std::map<std::string, std::string>> sections_;
+};
+
+}  // namespace kvl

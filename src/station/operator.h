@@ -1,0 +1,36 @@
+#pragma once
+// Everything that tells or asks the person at the writer: the status line, message boxes,
+// progress of long transfers, and (added by the layers that need them) the dialogs.
+// The window implements it with real widgets, the command line with its flags and a
+// terminal prompt, the tests with a script. Calls may come from the worker thread.
+#include <cstddef>
+#include <string>
+
+namespace kvl {
+
+enum class Icon { kNone, kInformation, kWarning, kQuestion, kError };
+enum class Buttons { kOk, kYesNo };
+enum class Answer { kOk, kYes, kNo, kCancel };
+
+struct Progress {
+  std::string stage;      // what is under way, e.g. "download"
+  std::size_t done = 0;   // units done so far
+  std::size_t total = 0;  // units in all (0 when unknown)
+};
+
+class Operator {
+ public:
+  virtual ~Operator() = default;
+
+  // Replaces the status line's text. Its colour follows the station's LinkFailed flag.
+  virtual void SetStatusText(const std::string& text) = 0;
+
+  // A message box owned by the main window. An empty caption means the system default.
+  virtual Answer MessageBox(const std::string& text, const std::string& caption, Icon icon,
+                            Buttons buttons) = 0;
+
+  // Structured progress of a long transfer, besides its status texts. Optional.
+  virtual void ReportProgress(const Progress& /*progress*/) {}
+};
+
+}  // namespace kvl

@@ -1,0 +1,63 @@
+#pragma once
+// The PC side attached to one writer: every record, buffer and flag that the operations
+// share. The front end owns one Station and hands it to the operations; each test makes a
+// fresh one. Flags that one thread writes and another reads are atomic.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/serial_port.h"
+#include "station/command_block.h"
+
+namespace kvl {
+
+inline constexpr std::size_t kImageSize = 1u << 20;  // 1 MiB, one byte per target address
+inline constexpr std::uint8_t kErased = 0xFF;
+
+// An inclusive address range.
+struct AddressRange {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0x1FFF;
+  friend bool operator==(const AddressRange&, const AddressRange&) = default;
+};
+
+class Station {
+ public:
+  Station();
+
+  CommandBlock Block;
+
+  // Shared flags.
+  std::atomic<bool> LinkFailed{false};
+  std::atomic<bool> PortStarted{false};
+  std::atomic<bool> WriterFound{false};
+  std::atomic<bool> BusyFlag{false};
+  std::atomic<bool> AbortRequested{false};
+  std::atomic<bool> AutoProgramming{false};
+  std::atomic<bool> FailureCountArmed{false};
+  std::atomic<bool> CodeDownloaded{false};
+  std::atomic<bool> MemoryRewritten{false};
+  // Timer 0: armed by failed exchanges and probes; its ticks start the reset listener.
+  std::atomic<bool> RetryTimerArmed{false};
+
+  // The PC's image of the chip's program memory, and the scrambled copy being streamed.
+  std::vector<std::uint8_t> CodeBuffer;
+  std::vector<std::uint8_t> TransmitImage;
+
+  AddressRange Range;         // the operator's address range, as last read from the boxes
+  AddressRange CheckedRange;  // the range last confirmed to match the writer's memory
+
+  std::array<std::uint8_t, 8> PasswordBuffer{};  // the operation password last typed
+  std::array<std::uint8_t, 8> ProductCode{};     // key of the download stream
+
+  // The one open port; null before the first open and after a failed one.
+  std::unique_ptr<SerialPort> Port;
+
+  void FillCodeBuffer() { std::fill(CodeBuffer.begin(), CodeBuffer.end(), kErased); }
+  void FillTransmitImage() { std::fill(TransmitImage.begin(), TransmitImage.end(), kErased); }
+};
+
+}  // namespace kvl
