@@ -50,6 +50,9 @@ class Station {
   AddressRange Range;         // the operator's address range, as last read from the boxes
   AddressRange CheckedRange;  // the range last confirmed to match the writer's memory
 
+  // The counter maximum of the counter dialog, sent while its switch is on.
+  std::uint32_t CounterMaximum = 0;
+
   std::array<std::uint8_t, 8> PasswordBuffer{};  // the operation password last typed
   std::array<std::uint8_t, 8> ProductCode{};     // key of the download stream
 
