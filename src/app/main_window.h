@@ -1,0 +1,80 @@
+#pragma once
+// The main window's behaviour without a toolkit: the private messages of the custom
+// controls, the dispatch of clicks, Enter and hot keys to their checks and operations, the
+// timer ticks and the cursor. The Qt view and the command line drive it; tests drive it
+// directly.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "app/panel.h"
+#include "app/window_messages.h"
+#include "station/operator.h"
+#include "station/station.h"
+
+namespace kvl {
+
+// What the dispatcher hands on to the worker side.
+class OperationStarter {
+ public:
+  virtual ~OperationStarter() = default;
+  // Starts an operation on the worker (refuses it with a status text when one runs).
+  virtual void StartOperation(std::uint8_t code) = 0;
+  // Probes the port "COM1".."COM4" for the writer.
+  virtual void DetectWriter(const std::string& portName) = 0;
+  // A timer tick while idle: one reset-listener run.
+  virtual void StartListener() = 0;
+};
+
+// What the dispatcher asks of the toolkit.
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  virtual void CloseWindow() = 0;           // the dialog ends (退出编程, Esc, close box)
+  virtual void OpenLink() = 0;              // the link label was clicked
+  virtual void UpdateCursor() = 0;          // BusyFlag changed: wait cursor or arrow
+};
+
+class MainWindow {
+ public:
+  MainWindow(Station& station, Panel& panel, Operator& op, OperationStarter& starter,
+             FrontEnd& frontEnd);
+
+  // The private messages; returns the message's result.
+  int Send(WindowMessage message, int wParam, int lParam);
+
+  // Any timer tick (501 or 0).
+  void OnTimer(int timerId);
+  // True while the wait cursor is to be shown.
+  bool WaitCursor() const;
+  // The dialog's Cancel command (Esc, close box, WM_CLOSE).
+  void OnCancel();
+
+  // Window logic used by the dispatcher, start-up and the configuration read.
+  void SelectChipType(int chipTypeId);
+  void ApplyIdCodeSwitch();
+  void ShowCodeView(bool on);
+  void PrepareCodeView();
+  // Copies the option controls into the command block.
+  void RefreshCommandBlock();
+
+  // Click lock of the memory-view choice buttons 165, 166, 167.
+  void SetCodeViewClickLock(bool locked);
+  bool CodeViewClicksLocked() const;
+
+  bool LinkLabelPressed() const;
+  bool ViewPrepared() const;
+
+ private:
+  struct Impl;
+  Station& station_;
+  Panel& panel_;
+  Operator& op_;
+  OperationStarter& starter_;
+  FrontEnd& frontEnd_;
+  bool linkLabelPressed_ = false;
+  bool viewPrepared_ = false;
+  std::atomic<bool> codeViewLocked_{false};
+};
+
+}  // namespace kvl
