@@ -4,6 +4,7 @@
 // The window implements it with real widgets, the command line with its flags and a
 // terminal prompt, the tests with a script. Calls may come from the worker thread.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace kvl {
@@ -31,6 +32,28 @@ class Operator {
 
   // Structured progress of a long transfer, besides its status texts. Optional.
   virtual void ReportProgress(const Progress& /*progress*/) {}
+
+  // --- dialogs; each answers "cancelled" (nullopt) unless a front end implements it ---
+
+  // Standard open / save dialogs. filter is the design's filter string
+  // ("hex文件(*.hex)|*.hex|...||"); the result is the chosen path.
+  virtual std::optional<std::string> ChooseFileToOpen(const std::string& /*filter*/) {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> ChooseFileToSave(const std::string& /*filter*/) {
+    return std::nullopt;
+  }
+  // CChkPassWord: the operation password as typed, cut to 8 bytes.
+  virtual std::optional<std::string> AskPassword() { return std::nullopt; }
+  // CSetPassWord: the new password, entered twice; the dialog itself shows the mismatch
+  // message and stays open until both entries agree or it is cancelled. Cut to 8 bytes.
+  virtual std::optional<std::string> AskNewPassword() { return std::nullopt; }
+  // CSetSnc: the service access code and the SNC product code, each cut to 8 bytes.
+  struct ProductCodeEntry {
+    std::string password;
+    std::string snc;
+  };
+  virtual std::optional<ProductCodeEntry> AskProductCode() { return std::nullopt; }
 };
 
 }  // namespace kvl
