@@ -66,8 +66,10 @@ class ScriptedPort : public SerialPort {
     return true;
   }
   bool ClearBreak() override { return !deviceGone; }
+  // Like the real purge, drops what the peer sent and nobody read.
   bool Purge() override {
     ++purges;
+    input_.clear();
     return !deviceGone;
   }
   bool ApplyLineSettings() override {
