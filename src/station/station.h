@@ -53,6 +53,14 @@ class Station {
   // The counter maximum of the counter dialog, sent while its switch is on.
   std::uint32_t CounterMaximum = 0;
 
+  // The PC-side copies of the writer's burn counts and ID code settings: filled by the
+  // configuration read, used and changed by the counter and ID code operations.
+  std::uint32_t SuccessCount = 0;
+  std::uint32_t FailureCount = 0;
+  std::uint32_t IdRomAddress = 0;
+  std::uint32_t IdStartValue = 0;
+  std::uint32_t IdStep = 0;
+
   std::array<std::uint8_t, 8> PasswordBuffer{};  // the operation password last typed
   std::array<std::uint8_t, 8> ProductCode{};     // key of the download stream
 
