@@ -20,6 +20,9 @@ struct WindowHooks {
   std::function<void()> UpdateCursor;
   // Lock (true) or release (false) clicks on the memory-view choice buttons 165, 166, 167.
   std::function<void(bool)> LockCodeViewClicks;
+  // Select the chip type by its button id (114 OTP, 115 MTP), exactly as the operator's
+  // click does: the enable rules of the window follow.
+  std::function<void(int)> SelectChipType;
 };
 
 struct Context {
