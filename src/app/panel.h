@@ -56,6 +56,24 @@ struct ControlSpec {
   Face face;
 };
 
+// One column of a list view: heading, width in pixels, centred or left-aligned.
+struct ListColumn {
+  std::string heading;
+  int width = 0;
+  bool centred = false;
+  friend bool operator==(const ListColumn&, const ListColumn&) = default;
+};
+
+// How a list view is set up: its columns, how many rows it holds, and its extended styles.
+// Empty (no columns, no rows) until the window prepares it.
+struct ListViewSetup {
+  std::vector<ListColumn> columns;
+  int rows = 0;
+  bool gridLines = false;
+  bool trackSelect = false;
+  bool fullRowSelect = false;
+};
+
 // The control table in creation order.
 const std::vector<ControlSpec>& ControlTable();
 // The entry for id, or null.
@@ -81,12 +99,21 @@ class Panel : public Controls {
   using Observer = std::function<void(int id)>;
   void SetObserver(Observer observer);
 
+  // List views (the memory view's grid 159): set-up and cell texts. Setting up clears the
+  // cells. Cells outside the rows and columns are ignored on write and read as empty.
+  void SetListView(int id, const ListViewSetup& setup);
+  ListViewSetup ListView(int id) const;
+  void SetListCell(int id, int row, int column, const std::string& text);
+  std::string ListCell(int id, int row, int column) const;
+
  private:
   struct State {
     std::string text;
     bool checked = false;
     bool enabled = true;
     bool visible = true;
+    ListViewSetup list;                         // list views only
+    std::vector<std::vector<std::string>> cells;  // [row][column], list views only
   };
   template <typename F>
   void Change(int id, F&& apply);
