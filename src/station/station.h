@@ -61,6 +61,10 @@ class Station {
   std::uint32_t IdStartValue = 0;
   std::uint32_t IdStep = 0;
 
+  // The memory view's display address: the first address of the page it shows, a multiple
+  // of 16 in 0x00000..0xFFF00. Set to 0 when the view is first opened.
+  std::atomic<std::int32_t> ViewAddress{0};
+
   std::array<std::uint8_t, 8> PasswordBuffer{};  // the operation password last typed
   std::array<std::uint8_t, 8> ProductCode{};     // key of the download stream
 
