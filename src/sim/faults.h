@@ -1,0 +1,46 @@
+#pragma once
+// Faults the virtual writer can be told to show. Each is armed once and spent by the first
+// command (or stream, or sum) that can show it; the busy line is held for a stretch of time.
+// "No chip" and "dirty chip" are states of the socket, not faults: see VirtualWriter.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvl {
+
+enum class Fault {
+  kVoltage,          // the next chip command answers "EV" where the PC looks for it
+  kRefuse,           // the next command is echoed and then answered "NO"
+  kSilence,          // the next command block is taken and nothing at all is sent back
+  kGarbledEcho,      // the next echo has one byte changed
+  kWrongSum,         // the next 16-bit sum is off by one; a direct-programming verdict is "NO"
+  kDroppedBytes,     // the next download or direct-programming stream loses one byte
+  kDsrBusy,          // DSR is held on (writer busy) for the next two seconds
+  kPasswordTimeout,  // the next password change is answered "ET"
+};
+
+// Name used on the command line and in the trace ("voltage", "refuse", "silence",
+// "garble", "sum", "drop", "busy", "timeout").
+std::string_view FaultName(Fault fault);
+std::optional<Fault> ParseFault(std::string_view name);
+std::vector<Fault> AllFaults();
+
+// One-shot faults waiting for their occasion.
+struct ArmedFaults {
+  bool voltage = false;
+  bool refuse = false;
+  bool silence = false;
+  bool garbledEcho = false;
+  bool wrongSum = false;
+  bool droppedBytes = false;
+  bool passwordTimeout = false;
+
+  bool Any() const {
+    return voltage || refuse || silence || garbledEcho || wrongSum || droppedBytes ||
+           passwordTimeout;
+  }
+};
+
+}  // namespace kvl
