@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/serial_port.h"
+#include "station/code_view_page.h"
 #include "station/command_block.h"
 
 namespace kvl {
@@ -67,6 +68,9 @@ class Station {
 
   std::array<std::uint8_t, 8> PasswordBuffer{};  // the operation password last typed
   std::array<std::uint8_t, 8> ProductCode{};     // key of the download stream
+
+  // The memory view's page: display address, row labels and cells.
+  CodeViewPage MemoryView;
 
   // The one open port; null before the first open and after a failed one.
   std::unique_ptr<SerialPort> Port;
