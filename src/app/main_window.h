@@ -5,6 +5,7 @@
 // directly.
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/panel.h"
@@ -40,7 +41,9 @@ class MainWindow {
   MainWindow(Station& station, Panel& panel, Operator& op, OperationStarter& starter,
              FrontEnd& frontEnd);
 
-  // The private messages; returns the message's result.
+  // The private messages; returns the message's result. For kButtonClick and kEnterKey a
+  // parent of 0 stands for the control's group box in the control table. For
+  // kLinkRelease, lParam is nonzero when the release lies strictly inside the label.
   int Send(WindowMessage message, int wParam, int lParam);
 
   // Any timer tick (501 or 0).
@@ -58,15 +61,31 @@ class MainWindow {
   // Copies the option controls into the command block.
   void RefreshCommandBlock();
 
-  // Click lock of the memory-view choice buttons 165, 166, 167.
+  // Click lock of the memory-view choice buttons 165, 166, 167. Unlocking also ends the
+  // lock that Enter on one of them sets.
   void SetCodeViewClickLock(bool locked);
   bool CodeViewClicksLocked() const;
+  // True when a mouse press on id is to be swallowed: id is 165, 166 or 167 and it is
+  // locked by the worker or by Enter on it.
+  bool ClickLocked(int id) const;
 
   bool LinkLabelPressed() const;
   bool ViewPrepared() const;
 
+  // Asks the front end to show the cursor BusyFlag calls for.
+  void UpdateCursor();
+
+  // The text colour of a control as it is to be drawn now: the status line and the link
+  // label follow their state, the others keep the table's fixed colour (none = default).
+  std::optional<Rgb> TextColour(int id) const;
+
  private:
-  struct Impl;
+  void OnButtonClick(int id, int parent);
+  void OnHotKey(int key);
+  // Runs one operation row's checks in order; false when one of them stops the request.
+  bool PassesChecks(int id);
+  void StartOperation(std::uint8_t code);
+
   Station& station_;
   Panel& panel_;
   Operator& op_;
@@ -75,6 +94,7 @@ class MainWindow {
   bool linkLabelPressed_ = false;
   bool viewPrepared_ = false;
   std::atomic<bool> codeViewLocked_{false};
+  std::atomic<unsigned> enterLocks_{0};  // one bit per memory-view choice button
 };
 
 }  // namespace kvl
