@@ -48,8 +48,8 @@
 //               the product code from the start address, programs them, answers "OK"/"NO".
 //   41          initialise programmer storage (to 0xFF): "OK".
 //   42          product code: its 8 bytes.
-// Chip commands with no chip in the socket answer "NO" (in place of the first reply) and
-// send nothing more. Progress reports are 3-byte big-endian addresses, one per 1 KiB step
+// Chip commands with no chip in the socket answer "NO" in place of the first reply and send
+// nothing more (40 still takes its stream, then answers "NO"). Progress reports are 3-byte big-endian addresses, one per 1 KiB step
 // (4 KiB for copies). A partial command block or stream that sees no byte for
 // kReceiveGapTimeout is abandoned; an abandoned direct-programming stream is answered "NO".
 // A reset ("KVL20ARESET", sent unprompted) loses the programmer memory and any work under
@@ -143,7 +143,8 @@ class VirtualWriter {
   // Receives one line per event: each command decoded field by field (secret masked), each
   // stream's length and sum, each reset and fault.
   void SetTraceSink(std::function<void(const std::string&)> sink);
-  // Called (outside the writer's lock) whenever output is queued, so a driver can wake up.
+  // Called whenever output is queued, so a driver can wake up. It runs under the writer's
+  // lock and must not call back into the writer.
   void SetOutputListener(std::function<void()> listener);
 
   // Working times of the realistic profile.
@@ -169,10 +170,14 @@ class VirtualWriter {
   void HandleBlock();
   void Dispatch(std::uint8_t op);
   bool AcceptsWhileLocked(std::uint8_t op) const;
-  bool ChipAbsent(const Chip& chip);
+  // Sends "EV" (armed voltage fault) or "NO" (empty socket) and returns false, or returns
+  // true and sends nothing.
+  bool ChipReady(const Chip& chip);
   bool SpendVoltageFault();
   std::uint16_t MaybeWrongSum(std::uint16_t sum);
   void Trace(const std::string& line);
+  std::uint8_t MemoryAt(std::uint64_t address) const;
+  void SetMemoryAt(std::uint64_t address, std::uint8_t value);
 
   // Command handlers (files by subject).
   void ConfigurationRead();
@@ -188,9 +193,12 @@ class VirtualWriter {
   void ProgramCommand(std::uint8_t op);
   void InitMemoryCommand(std::uint8_t op);
   void IdCodeCommand();
+  void DirectProgramCommand();
   void StartStream(InputMode mode);
   void FinishStream(bool complete);
-  void SendProgress(std::uint32_t from, std::uint32_t to, std::uint32_t step);
+  // Progress reports over from..to (from < to): the last address of each step, each after
+  // the step's working time; the last report is to.
+  void SendProgress(std::uint8_t op, std::uint32_t from, std::uint32_t to, std::uint32_t step);
 
   Clock& clock_;
   TimingProfile profile_;
@@ -206,14 +214,15 @@ class VirtualWriter {
   InputMode mode_ = InputMode::kBlock;
   std::vector<std::uint8_t> input_;
   std::size_t streamExpected_ = 0;
-  bool streamDropPending_ = false;
+  std::size_t streamSeen_ = 0;  // stream bytes that reached the writer's line, lost or not
+  std::optional<std::size_t> streamDropAt_;  // position of the byte a drop fault loses
+  bool streamChipAbsent_ = false;
   std::optional<Micros> lastInputAt_;
   CommandBlock block_;
   std::optional<Micros> passwordCheckedAt_;
 
   std::function<void(const std::string&)> traceSink_;
   std::function<void()> outputListener_;
-  bool outputQueued_ = false;
 };
 
 }  // namespace kvl

@@ -1,0 +1,373 @@
+// The writer's wire: taking command blocks and streams in, scheduling output, faults,
+// reset, and access to the state. The command handlers live in *_commands.cpp.
+#include "sim/virtual_writer.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "link/scramble.h"
+#include "sim/command_table.h"
+#include "sim/sim_timing.h"
+
+namespace kvl {
+
+using Micros = VirtualWriter::Micros;
+
+VirtualWriter::VirtualWriter(Clock& clock, TimingProfile profile, std::size_t chipSize)
+    : clock_(clock), profile_(profile), chipSize_(chipSize) {
+  state_.socket = Chip(chipSize_);
+  state_.master = Chip(chipSize_);
+}
+
+// --- output ---
+
+void VirtualWriter::Send(const std::uint8_t* data, std::size_t n) {
+  const Micros now = clock_.Now();
+  const Micros byteTime = profile_ == TimingProfile::kRealistic ? kLineByteTime : Micros{0};
+  for (std::size_t i = 0; i < n; ++i) {
+    emitAt_ = std::max(emitAt_, now) + byteTime;
+    output_.push_back({data[i], emitAt_});
+  }
+  if (n > 0 && outputListener_) outputListener_();
+}
+
+void VirtualWriter::Send(std::string_view text) {
+  Send(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+void VirtualWriter::SendWord16(std::uint16_t value) {
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value >> 8),
+                                 static_cast<std::uint8_t>(value)};
+  Send(bytes, 2);
+}
+
+void VirtualWriter::SendWord24(std::uint32_t value) {
+  const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(value >> 16),
+                                 static_cast<std::uint8_t>(value >> 8),
+                                 static_cast<std::uint8_t>(value)};
+  Send(bytes, 3);
+}
+
+void VirtualWriter::Work(Micros duration) {
+  if (profile_ != TimingProfile::kRealistic) return;
+  emitAt_ = std::max(emitAt_, clock_.Now()) + duration;
+}
+
+std::optional<Micros> VirtualWriter::NextOutputAt() const {
+  std::lock_guard lock(mutex_);
+  if (output_.empty()) return std::nullopt;
+  return output_.front().at;
+}
+
+std::size_t VirtualWriter::TakeOutput(std::uint8_t* out, std::size_t max) {
+  std::lock_guard lock(mutex_);
+  const Micros now = clock_.Now();
+  std::size_t n = 0;
+  while (n < max && !output_.empty() && output_.front().at <= now) {
+    out[n++] = output_.front().value;
+    output_.pop_front();
+  }
+  return n;
+}
+
+std::vector<std::uint8_t> VirtualWriter::PendingOutput() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::uint8_t> bytes;
+  for (const OutByte& b : output_) bytes.push_back(b.value);
+  return bytes;
+}
+
+void VirtualWriter::DropOutput() {
+  std::lock_guard lock(mutex_);
+  output_.clear();
+}
+
+bool VirtualWriter::DsrOn() const {
+  std::lock_guard lock(mutex_);
+  const Micros now = clock_.Now();
+  if (now < dsrBusyUntil_) return true;
+  // Working (realistic profile): output still being prepared.
+  return profile_ == TimingProfile::kRealistic && !output_.empty() && output_.back().at > now;
+}
+
+// --- input ---
+
+void VirtualWriter::Receive(const std::uint8_t* data, std::size_t n) {
+  std::lock_guard lock(mutex_);
+  const Micros now = clock_.Now();
+  if (lastInputAt_ && now - *lastInputAt_ >= kReceiveGapTimeout) AbandonInput();
+  for (std::size_t i = 0; i < n; ++i) TakeByte(data[i]);
+  if (n > 0) lastInputAt_ = now;
+}
+
+void VirtualWriter::Poll() {
+  std::lock_guard lock(mutex_);
+  if (lastInputAt_ && clock_.Now() - *lastInputAt_ >= kReceiveGapTimeout) AbandonInput();
+}
+
+std::optional<Micros> VirtualWriter::NextTimerAt() const {
+  std::lock_guard lock(mutex_);
+  const bool partial = mode_ != InputMode::kBlock || !input_.empty();
+  if (!partial || !lastInputAt_) return std::nullopt;
+  return *lastInputAt_ + kReceiveGapTimeout;
+}
+
+void VirtualWriter::AbandonInput() {
+  lastInputAt_.reset();
+  if (mode_ != InputMode::kBlock) {
+    FinishStream(false);
+  } else if (!input_.empty()) {
+    Trace("partial command block of " + std::to_string(input_.size()) + " bytes dropped");
+    input_.clear();
+  }
+}
+
+void VirtualWriter::TakeByte(std::uint8_t byte) {
+  if (mode_ == InputMode::kBlock) {
+    input_.push_back(byte);
+    if (input_.size() == CommandBlock::kSize) HandleBlock();
+    return;
+  }
+  const std::size_t position = streamSeen_++;
+  if (streamDropAt_ && *streamDropAt_ == position) {
+    // The byte is lost on the way: the writer waits for one byte more than ever comes.
+    streamDropAt_.reset();
+    Trace("fault drop: stream byte " + std::to_string(position) + " lost");
+    return;
+  }
+  input_.push_back(byte);
+  if (input_.size() == streamExpected_) FinishStream(true);
+}
+
+bool VirtualWriter::AcceptsWhileLocked(std::uint8_t op) const {
+  const CommandInfo* info = FindCommand(op);
+  return info != nullptr && info->whileLocked;
+}
+
+void VirtualWriter::HandleBlock() {
+  WireBlock wire{};
+  std::copy(input_.begin(), input_.end(), wire.begin());
+  input_.clear();
+  block_.Bytes() = SubtractKey(wire, ScrambleKeySend);
+  const std::uint8_t op = block_.Operation();
+  Trace(DescribeBlock(block_));
+
+  if (armed_.silence) {
+    armed_.silence = false;
+    Trace("fault silence: nothing sent");
+    return;
+  }
+  WireBlock echo = AddKey(block_.Bytes(), ScrambleKeyEcho);
+  if (armed_.garbledEcho) {
+    armed_.garbledEcho = false;
+    echo[echo.size() - 1] ^= 0x5A;
+    Trace("fault garble: echo changed, command not carried out");
+    Send(echo.data(), echo.size());
+    return;
+  }
+  Send(echo.data(), echo.size());
+  const CommandInfo* info = FindCommand(op);
+  if (info == nullptr) {
+    Trace("unknown command: NO");
+    Send("NO");
+    return;
+  }
+  if (state_.eeprom.Locked() && !info->whileLocked) {
+    Trace("writer locked: NO");
+    Send("NO");
+    return;
+  }
+  if (armed_.refuse) {
+    armed_.refuse = false;
+    Trace("fault refuse: NO");
+    Send("NO");
+    return;
+  }
+  Send("OK");
+  Dispatch(op);
+}
+
+void VirtualWriter::Dispatch(std::uint8_t op) {
+  switch (op) {
+    case 2: StartStream(InputMode::kDownload); break;
+    case 3: case 16: case 22: ReadRangeCommand(op); break;
+    case 4: case 5: ChecksumCommand(op); break;
+    case 6: case 9: case 25: ScanCommand(op); break;
+    case 7: case 10: case 11: case 12: case 13: case 43: ChipCommand(op); break;
+    case 14: case 26: CopyCommand(op); break;
+    case 18: case 21: ProgramCommand(op); break;
+    case 20: case 23: case 41: InitMemoryCommand(op); break;
+    case 28: ChangePassword(); break;
+    case 29: CheckPassword(); break;
+    case 30: EepromInit(); break;
+    case 31: case 32: case 33: case 34: case 35: case 36: case 38: StoreSettings(op); break;
+    case 37: ConfigurationRead(); break;
+    case 39: IdCodeCommand(); break;
+    case 40: DirectProgramCommand(); break;
+    case 42: Send(state_.eeprom.productCode.data(), state_.eeprom.productCode.size()); break;
+    default: break;  // 1 and the code-view link-ups 50..57 ask for nothing more
+  }
+}
+
+bool VirtualWriter::ChipReady(const Chip& chip) {
+  if (SpendVoltageFault()) {
+    Send("EV");
+    return false;
+  }
+  if (!chip.present) {
+    Trace("no chip in the socket: NO");
+    Send("NO");
+    return false;
+  }
+  return true;
+}
+
+bool VirtualWriter::SpendVoltageFault() {
+  if (!armed_.voltage) return false;
+  armed_.voltage = false;
+  Trace("fault voltage: EV");
+  return true;
+}
+
+std::uint16_t VirtualWriter::MaybeWrongSum(std::uint16_t sum) {
+  if (!armed_.wrongSum) return sum;
+  armed_.wrongSum = false;
+  Trace("fault sum: sum sent off by one");
+  return static_cast<std::uint16_t>(sum + 1);
+}
+
+void VirtualWriter::Trace(const std::string& line) {
+  if (traceSink_) traceSink_(line);
+}
+
+// --- life, faults, socket ---
+
+void VirtualWriter::AnnounceReset() {
+  std::lock_guard lock(mutex_);
+  output_.clear();
+  input_.clear();
+  mode_ = InputMode::kBlock;
+  streamDropAt_.reset();
+  lastInputAt_.reset();
+  passwordCheckedAt_.reset();
+  emitAt_ = clock_.Now();
+  std::fill(state_.memory.begin(), state_.memory.end(), std::uint8_t{0xFF});
+  Trace("reset: programmer memory lost, announcing");
+  Send("KVL20ARESET");
+}
+
+TimingProfile VirtualWriter::Profile() const {
+  std::lock_guard lock(mutex_);
+  return profile_;
+}
+
+void VirtualWriter::SetProfile(TimingProfile profile) {
+  std::lock_guard lock(mutex_);
+  profile_ = profile;
+}
+
+void VirtualWriter::InjectFault(Fault fault) {
+  std::lock_guard lock(mutex_);
+  switch (fault) {
+    case Fault::kVoltage: armed_.voltage = true; break;
+    case Fault::kRefuse: armed_.refuse = true; break;
+    case Fault::kSilence: armed_.silence = true; break;
+    case Fault::kGarbledEcho: armed_.garbledEcho = true; break;
+    case Fault::kWrongSum: armed_.wrongSum = true; break;
+    case Fault::kDroppedBytes: armed_.droppedBytes = true; break;
+    case Fault::kPasswordTimeout: armed_.passwordTimeout = true; break;
+    case Fault::kDsrBusy: dsrBusyUntil_ = clock_.Now() + kDsrBusyTime; break;
+  }
+  Trace("fault armed: " + std::string(FaultName(fault)));
+}
+
+void VirtualWriter::ClearFaults() {
+  std::lock_guard lock(mutex_);
+  armed_ = ArmedFaults{};
+  dsrBusyUntil_ = Micros{0};
+}
+
+ArmedFaults VirtualWriter::Armed() const {
+  std::lock_guard lock(mutex_);
+  return armed_;
+}
+
+void VirtualWriter::InsertChip(ChipKind kind) {
+  std::lock_guard lock(mutex_);
+  state_.socket = Chip(chipSize_, kind);
+}
+
+void VirtualWriter::RemoveChip() {
+  std::lock_guard lock(mutex_);
+  state_.socket.present = false;
+}
+
+void VirtualWriter::DirtyChip(std::uint32_t address, std::uint8_t value) {
+  std::lock_guard lock(mutex_);
+  if (address < state_.socket.cells.size()) state_.socket.cells[address] = value;
+}
+
+// --- state ---
+
+WriterState VirtualWriter::State() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+void VirtualWriter::SetState(const WriterState& state) {
+  std::lock_guard lock(mutex_);
+  state_ = state;
+  if (state_.memory.size() != kProgrammerMemorySize) state_.memory.resize(kProgrammerMemorySize, 0xFF);
+}
+
+EepromConfig VirtualWriter::Eeprom() const {
+  std::lock_guard lock(mutex_);
+  return state_.eeprom;
+}
+
+Secret8 VirtualWriter::Password() const { return Eeprom().password; }
+Secret8 VirtualWriter::ProductCode() const { return Eeprom().productCode; }
+bool VirtualWriter::Locked() const { return Eeprom().Locked(); }
+
+std::vector<std::uint8_t> VirtualWriter::Memory(std::uint32_t address, std::size_t length) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::uint8_t> out;
+  out.reserve(length);
+  for (std::size_t i = 0; i < length; ++i) out.push_back(MemoryAt(address + i));
+  return out;
+}
+
+Chip VirtualWriter::SocketChip() const {
+  std::lock_guard lock(mutex_);
+  return state_.socket;
+}
+
+Chip VirtualWriter::MasterChip() const {
+  std::lock_guard lock(mutex_);
+  return state_.master;
+}
+
+std::uint8_t VirtualWriter::MemoryAt(std::uint64_t address) const {
+  return address < state_.memory.size() ? state_.memory[address] : 0xFF;
+}
+
+void VirtualWriter::SetMemoryAt(std::uint64_t address, std::uint8_t value) {
+  if (address < state_.memory.size()) state_.memory[address] = value;
+}
+
+void VirtualWriter::SetTraceSink(std::function<void(const std::string&)> sink) {
+  std::lock_guard lock(mutex_);
+  traceSink_ = std::move(sink);
+}
+
+void VirtualWriter::SetOutputListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  outputListener_ = std::move(listener);
+}
+
+std::string VirtualWriter::Describe() const {
+  std::lock_guard lock(mutex_);
+  return DescribeState(state_, armed_, profile_);
+}
+
+}  // namespace kvl
