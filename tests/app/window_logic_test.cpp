@@ -2,6 +2,7 @@
 
 #include "app/option_refresh.h"
 #include "app/status_line.h"
+#include "app/window_hooks.h"
 #include "station/control_ids.h"
 #include "window_fixture.h"
 
@@ -284,6 +285,19 @@ TEST_F(WindowLogic, CodeViewClickLocks) {
   EXPECT_FALSE(window.ClickLocked(id::kViewMemory));
   window.SetCodeViewClickLock(false);
   EXPECT_FALSE(window.ClickLocked(id::kViewChip));
+}
+
+TEST_F(WindowLogic, HooksLeadToThisWindow) {
+  const WindowHooks hooks = MakeWindowHooks(window);
+  panel.SetText(id::kChecksum, "1A2B");
+  hooks.RefreshCommandBlock();
+  EXPECT_EQ(station.Block.Value16(), 0x1A2B);
+  hooks.UpdateCursor();
+  EXPECT_EQ(frontEnd.cursorUpdates, 1);
+  hooks.LockCodeViewClicks(true);
+  EXPECT_TRUE(window.ClickLocked(id::kViewAscii));
+  hooks.SelectChipType(id::kChipOtp);
+  EXPECT_FALSE(panel.Enabled(id::kVdd33));
 }
 
 }  // namespace
