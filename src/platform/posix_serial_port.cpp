@@ -200,6 +200,7 @@ IoResult PosixSerialPort::Read(std::uint8_t* data, std::size_t n) {
   const auto totalDeadline = start + std::chrono::milliseconds(timeouts_.ReadBudget(n));
   const auto interval = std::chrono::milliseconds(timeouts_.readInterval);
   auto deadline = totalDeadline;
+  short revents = 0;
   while (result.count < n) {
     ssize_t r = ::read(fd_, data + result.count, n - result.count);
     if (r > 0) {
@@ -213,12 +214,12 @@ IoResult PosixSerialPort::Read(std::uint8_t* data, std::size_t n) {
       result.deviceError = IsDeviceGone(errno);
       break;
     }
-    short revents = 0;
-    if (!WaitReady(fd_, POLLIN, deadline, &revents)) break;
-    if ((revents & POLLIN) == 0 && (revents & (POLLERR | POLLHUP | POLLNVAL))) {
+    // Readable but nothing to read after a hang-up: the peer or the device is gone.
+    if (revents & (POLLERR | POLLHUP | POLLNVAL)) {
       result.deviceError = true;
       break;
     }
+    if (!WaitReady(fd_, POLLIN, deadline, &revents)) break;
   }
   return result;
 }
