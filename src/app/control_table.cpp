@@ -115,6 +115,7 @@ std::vector<ControlSpec> BuildTable() {
       Row(134, 106, "芯片电压[V]:", kLabel, {5, 107, 100, 127}),
       Row(129, 106, "0000", kEdit, {95, 15, 155, 40}, kAddressEdit),
       Row(131, 106, "1FFF", kEdit, {95, 45, 155, 70}, kAddressEdit),
+      // The voltage boxes only display; start-up disables them.
       Row(133, 106, "", kEdit, {95, 75, 155, 100}, kDisplayEdit),
       Row(135, 106, "", kEdit, {95, 105, 155, 130}, kDisplayEdit),
 
@@ -208,6 +209,20 @@ std::vector<ControlSpec> BuildTable() {
 const std::vector<ControlSpec>& ControlTable() {
   static const std::vector<ControlSpec> table = BuildTable();
   return table;
+}
+
+const FontSpec& FontOf(FontRole role) {
+  static constexpr FontSpec kBaseFont{12, 6, 400, false, false, false};
+  static constexpr FontSpec kValueFont{16, 8, 580, false, false, true};
+  static constexpr FontSpec kLinkFont{18, 7, 600, true, true, false};
+  static constexpr FontSpec kListFont{12, 5, 500, false, false, false};
+  switch (role) {
+    case FontRole::kValue: return kValueFont;
+    case FontRole::kLink: return kLinkFont;
+    case FontRole::kList: return kListFont;
+    case FontRole::kBase: break;
+  }
+  return kBaseFont;
 }
 
 const ControlSpec* FindControl(int id) {

@@ -77,7 +77,12 @@ void MainWindow::OnCancel() { frontEnd_.CloseWindow(); }
 
 void MainWindow::SelectChipType(int chipTypeId) { kvl::SelectChipType(panel_, chipTypeId); }
 
-void MainWindow::ApplyIdCodeSwitch() { kvl::ApplyIdCodeSwitch(station_.Block, panel_); }
+void MainWindow::ApplyIdCodeSwitch() {
+  // While an operation runs the worker owns the command block; its next refresh takes the
+  // switch from the check box, so only the boxes follow now.
+  const bool on = EnableIdCodeBoxes(panel_);
+  if (!station_.BusyFlag) SetIdCodeBit(station_.Block, on);
+}
 
 void MainWindow::ShowCodeView(bool on) { kvl::ShowCodeView(panel_, on); }
 

@@ -43,13 +43,20 @@ void SelectChipType(Controls& controls, int chipTypeId) {
   }
 }
 
-void ApplyIdCodeSwitch(CommandBlock& block, Controls& controls) {
+bool EnableIdCodeBoxes(Controls& controls) {
   const bool on = controls.Checked(id::kIdEnable);
-  std::uint8_t flags = block.Flags();
-  flags = on ? static_cast<std::uint8_t>(flags | flag_bit::kIdCodeEnabled)
-             : static_cast<std::uint8_t>(flags & ~flag_bit::kIdCodeEnabled);
-  block.SetFlags(flags);
   for (int id : kIdCodeBoxes) controls.SetEnabled(id, on);
+  return on;
+}
+
+void SetIdCodeBit(CommandBlock& block, bool on) {
+  const std::uint8_t flags = block.Flags();
+  block.SetFlags(on ? static_cast<std::uint8_t>(flags | flag_bit::kIdCodeEnabled)
+                    : static_cast<std::uint8_t>(flags & ~flag_bit::kIdCodeEnabled));
+}
+
+void ApplyIdCodeSwitch(CommandBlock& block, Controls& controls) {
+  SetIdCodeBit(block, EnableIdCodeBoxes(controls));
 }
 
 void ShowCodeView(Controls& controls, bool on) {

@@ -56,6 +56,19 @@ struct ControlSpec {
   Face face;
 };
 
+// A font of the window, in pixels. defaultFace: the toolkit's default face instead of the
+// dialog face (a CJK-capable sans face on Linux).
+struct FontSpec {
+  int height;
+  int width;
+  int weight;  // 400 normal, 700 bold
+  bool italic;
+  bool underline;
+  bool defaultFace;
+};
+// The font of each role, applied right after creation.
+const FontSpec& FontOf(FontRole role);
+
 // One column of a list view: heading, width in pixels, centred or left-aligned.
 struct ListColumn {
   std::string heading;

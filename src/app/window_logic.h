@@ -14,6 +14,10 @@ void SelectChipType(Controls& controls, int chipTypeId);
 
 // Follows 使能ID码写入功能 (20007): bit 4 of block byte 10 and the three ID code boxes.
 void ApplyIdCodeSwitch(CommandBlock& block, Controls& controls);
+// Its two halves: the boxes enabled while 20007 is checked (returns whether it is), and
+// the bit.
+bool EnableIdCodeBoxes(Controls& controls);
+void SetIdCodeBit(CommandBlock& block, bool on);
 
 // Switches between the operation face (false) and the memory-view face (true).
 void ShowCodeView(Controls& controls, bool on);

@@ -141,6 +141,12 @@ TEST_F(WindowLogic, IdCodeSwitchFollowsItsCheckBox) {
   Click(id::kIdEnable);
   EXPECT_FALSE(station.Block.Flags() & flag_bit::kIdCodeEnabled);
   for (int id : boxes) EXPECT_FALSE(panel.Enabled(id));
+
+  // While an operation runs the block is the worker's: only the boxes follow.
+  station.BusyFlag = true;
+  Click(id::kIdEnable);
+  EXPECT_FALSE(station.Block.Flags() & flag_bit::kIdCodeEnabled);
+  for (int id : boxes) EXPECT_TRUE(panel.Enabled(id));
 }
 
 TEST_F(WindowLogic, StatusColourFollowsTheLastOutcome) {
