@@ -1,0 +1,121 @@
+#include "cli/cli_operator.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+
+namespace kvl::cli {
+namespace {
+
+constexpr std::size_t kSecretLength = 8;
+
+// Reads one line from the terminal, without echo when secret.
+std::optional<std::string> ReadLine(bool secret) {
+  termios saved{};
+  const bool hide = secret && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (hide) {
+    termios quiet = saved;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  }
+  std::string line;
+  const bool got = static_cast<bool>(std::getline(std::cin, line));
+  if (hide) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::cerr << '\n';
+  }
+  if (!got) return std::nullopt;
+  return line;
+}
+
+}  // namespace
+
+CliOperator::CliOperator(Answers answers, bool quiet) : answers_(std::move(answers)), quiet_(quiet) {}
+
+bool CliOperator::CanAsk() const { return !quiet_ && isatty(STDIN_FILENO) && isatty(STDERR_FILENO); }
+
+std::optional<std::string> CliOperator::Prompt(const std::string& question, bool secret) {
+  std::cerr << question << std::flush;
+  return ReadLine(secret);
+}
+
+void CliOperator::SetStatusText(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  statuses_.push_back(text);
+  if (quiet_) return;
+  if (progressShown_) {
+    std::cerr << '\n';
+    progressShown_ = false;
+  }
+  std::cout << text << std::endl;
+}
+
+Answer CliOperator::MessageBox(const std::string& text, const std::string& caption, Icon,
+                               Buttons buttons) {
+  std::unique_lock lock(mutex_);
+  messages_.push_back({caption, text});
+  if (!quiet_) std::cout << '[' << caption << "] " << text << std::endl;
+  if (buttons == Buttons::kOk) return Answer::kOk;
+  if (answers_.yes) return Answer::kYes;
+  if (!CanAsk()) return Answer::kNo;
+  lock.unlock();
+  const auto reply = Prompt("[y/N] ", false);
+  return reply && (*reply == "y" || *reply == "Y" || *reply == "yes") ? Answer::kYes : Answer::kNo;
+}
+
+void CliOperator::ReportProgress(const Progress& progress) {
+  std::lock_guard lock(mutex_);
+  if (quiet_ || !isatty(STDERR_FILENO) || progress.total == 0) return;
+  constexpr std::size_t kWidth = 40;
+  const std::size_t filled = std::min(kWidth, progress.done * kWidth / progress.total);
+  std::cerr << '\r' << progress.stage << " [" << std::string(filled, '#')
+            << std::string(kWidth - filled, ' ') << "] " << progress.done << '/' << progress.total
+            << std::flush;
+  progressShown_ = true;
+}
+
+std::optional<std::string> CliOperator::ChooseFileToOpen(const std::string&) {
+  std::lock_guard lock(mutex_);
+  return answers_.openPath;
+}
+
+std::optional<std::string> CliOperator::ChooseFileToSave(const std::string&) {
+  std::lock_guard lock(mutex_);
+  return answers_.savePath;
+}
+
+std::optional<std::string> CliOperator::AskPassword() {
+  {
+    std::lock_guard lock(mutex_);
+    if (answers_.password) return answers_.password->substr(0, kSecretLength);
+    if (!CanAsk()) return std::nullopt;
+  }
+  auto typed = Prompt("请输入操作密码: ", true);
+  if (typed) typed->resize(std::min(typed->size(), kSecretLength));
+  return typed;
+}
+
+std::optional<std::string> CliOperator::AskNewPassword() {
+  if (!CanAsk()) return std::nullopt;
+  for (;;) {
+    auto first = Prompt("新密码: ", true);
+    if (!first) return std::nullopt;
+    auto second = Prompt("确认新密码: ", true);
+    if (!second) return std::nullopt;
+    if (*first == *second) return first->substr(0, kSecretLength);
+    std::cerr << "两次输入的密码不一致,请重新输入" << std::endl;
+  }
+}
+
+std::vector<std::string> CliOperator::Statuses() const {
+  std::lock_guard lock(mutex_);
+  return statuses_;
+}
+
+std::vector<ShownMessage> CliOperator::Messages() const {
+  std::lock_guard lock(mutex_);
+  return messages_;
+}
+
+}  // namespace kvl::cli

@@ -1,0 +1,13 @@
+#include "cli/command.h"
+
+namespace kvl::cli {
+
+const std::vector<CliCommand>& Commands() {
+  static const std::vector<CliCommand> table{
+      DetectCommand(),
+      ConfigCommand(),
+  };
+  return table;
+}
+
+}  // namespace kvl::cli
