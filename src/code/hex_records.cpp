@@ -64,10 +64,11 @@ HexReadResult ReadHexRecords(std::string_view text, std::uint8_t* image, std::si
     if (colon == nullptr) continue;
     const char* record = colon + 1;
     const std::size_t chars = static_cast<std::size_t>(contentEnd - record);
-    bool inSet = true;
-    for (std::size_t i = 0; i < chars && inSet; ++i)
-      inSet = kDigitValue[static_cast<unsigned char>(record[i])] >= 0;
-    if (!inSet) continue;
+    // Any character outside the set has the sign bit set in the table.
+    std::int8_t values = 0;
+    for (std::size_t i = 0; i < chars; ++i)
+      values = static_cast<std::int8_t>(values | kDigitValue[static_cast<unsigned char>(record[i])]);
+    if (values < 0) continue;
 
     // The record text's length counts the ':' and the line end.
     const std::size_t length = 1 + chars + (lineEnd ? 1 : 0);
@@ -75,12 +76,21 @@ HexReadResult ReadHexRecords(std::string_view text, std::uint8_t* image, std::si
     const std::size_t count = static_cast<std::size_t>(DigitAt(record, chars, 0) * 16 + DigitAt(record, chars, 1));
     if (length < 2 * count + kShortestRecord) continue;
 
-    // Characters past the record's end (its line end) count as 0.
     unsigned sum = 0;
-    for (std::size_t i = 0; i < 5 + count; ++i) {
-      bytes[i] = static_cast<std::uint8_t>(DigitAt(record, chars, 2 * i) * 16 +
-                                           DigitAt(record, chars, 2 * i + 1));
-      sum += bytes[i];
+    if (chars >= 2 * (5 + count)) {
+      for (std::size_t i = 0; i < 5 + count; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(
+            (kDigitValue[static_cast<unsigned char>(record[2 * i])] << 4) |
+            kDigitValue[static_cast<unsigned char>(record[2 * i + 1])]);
+        sum += bytes[i];
+      }
+    } else {
+      // The last pair reaches into the line end, which counts as 0.
+      for (std::size_t i = 0; i < 5 + count; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(DigitAt(record, chars, 2 * i) * 16 +
+                                             DigitAt(record, chars, 2 * i + 1));
+        sum += bytes[i];
+      }
     }
     if ((sum & 0xFF) != 0) {
       result.status = HexReadStatus::kChecksumError;
