@@ -8,7 +8,8 @@
 // What the writer does, command by command (every command block is taken descrambled with
 // the send key and echoed with the echo key; the echo is followed by "OK", or by "NO" when
 // the writer is locked and the command is not one of 1, 29, 33, 37, 42, or when the code is
-// unknown; nothing below the echo is sent after a "NO"):
+// unknown; nothing below the echo is sent after a "NO". The signature is not checked, so
+// a block the PC filled unusually still gets its answer; the trace notes it):
 //   1, 50..57   nothing more (link test, code-view link-ups).
 //   2           takes the download stream: ceil(len/3)*3 bytes, XOR-descrambled with the
 //               product code from the start address; bytes past the end address are dropped.
@@ -53,7 +54,10 @@
 // (4 KiB for copies). A partial command block or stream that sees no byte for
 // kReceiveGapTimeout is abandoned; an abandoned direct-programming stream is answered "NO".
 // A reset ("KVL20ARESET", sent unprompted) loses the programmer memory and any work under
-// way; the EEPROM and the chips keep their contents.
+// way; the EEPROM and the chips keep their contents. Programming from the PC does not
+// advance the writer's own counter (it counts offline programming only). The checksum the
+// PC sends with 2 and 40 is not judged: the memory checksum (5) and the verdict of 40
+// (the chip holds what came) are what confirm a transfer.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
