@@ -1,0 +1,45 @@
+#pragma once
+// CMyedit: every edit box of the main window. Only hexadecimal digits and backspace may be
+// typed (anything in the file path box, digits alone in the digits-only boxes, a-f shown as
+// A-F in the upper-case boxes); double-clicks on the path, status and checksum boxes and
+// Enter in the display-address box are routed to the main window.
+#include <QLineEdit>
+
+#include "gui/control_host.h"
+
+namespace kvl {
+
+// What a typed character becomes in a box: the character to insert (possibly upper-cased),
+// or an empty string when the box drops it.
+struct EditRules {
+  bool anything = false;    // the file path box
+  bool digitsOnly = false;
+  bool upperCase = false;
+};
+QString FilterTyped(const QString& typed, const EditRules& rules);
+
+class MyEdit : public QLineEdit {
+ public:
+  MyEdit(ControlHost& host, int id, int parentId, const EditRules& rules, QWidget* parent);
+
+  // The part of the box where the text is laid out (the formatting rectangle).
+  QRect FormattingRect() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  ControlHost& host_;
+  int id_;
+  int parentId_;
+  EditRules rules_;
+};
+
+// True when a point of the status line lies in its abort zone: strictly between the left
+// edge of the formatting rectangle and 140 pixels to its right, and strictly between its
+// top and bottom.
+bool InAbortZone(const QRect& formatting, const QPoint& point);
+
+}  // namespace kvl

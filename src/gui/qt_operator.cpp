@@ -1,0 +1,61 @@
+#include "gui/qt_operator.h"
+
+#include "gui/chk_password_dlg.h"
+#include "gui/file_dialogs.h"
+#include "gui/gui_thread.h"
+#include "gui/message_box.h"
+#include "gui/set_password_dlg.h"
+#include "gui/set_snc_dlg.h"
+#include "station/control_ids.h"
+
+namespace kvl {
+
+void QtOperator::SetStatusText(const std::string& text) { panel_.SetText(id::kStatusLine, text); }
+
+Answer QtOperator::MessageBox(const std::string& text, const std::string& caption, Icon icon,
+                              Buttons buttons) {
+  Answer answer = Answer::kCancel;
+  RunOnGuiThread([&] { answer = ShowMessageBox(owner_, text, caption, icon, buttons); });
+  return answer;
+}
+
+std::optional<std::string> QtOperator::ChooseFileToOpen(const std::string& filter) {
+  std::optional<std::string> path;
+  RunOnGuiThread([&] { path = ChooseOpenFile(owner_, filter); });
+  return path;
+}
+
+std::optional<std::string> QtOperator::ChooseFileToSave(const std::string& filter) {
+  std::optional<std::string> path;
+  RunOnGuiThread([&] { path = ChooseSaveFile(owner_, filter); });
+  return path;
+}
+
+std::optional<std::string> QtOperator::AskPassword() {
+  std::optional<std::string> password;
+  RunOnGuiThread([&] {
+    CChkPassWord dialog(owner_);
+    if (dialog.exec() == QDialog::Accepted) password = dialog.Password();
+  });
+  return password;
+}
+
+std::optional<std::string> QtOperator::AskNewPassword() {
+  std::optional<std::string> password;
+  RunOnGuiThread([&] {
+    CSetPassWord dialog(owner_);
+    if (dialog.exec() == QDialog::Accepted) password = dialog.Password();
+  });
+  return password;
+}
+
+std::optional<Operator::ProductCodeEntry> QtOperator::AskProductCode() {
+  std::optional<ProductCodeEntry> entry;
+  RunOnGuiThread([&] {
+    CSetSnc dialog(owner_);
+    if (dialog.exec() == QDialog::Accepted) entry = ProductCodeEntry{dialog.AccessCode(), dialog.Code()};
+  });
+  return entry;
+}
+
+}  // namespace kvl

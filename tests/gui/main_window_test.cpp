@@ -1,0 +1,309 @@
+// The real main window on the offscreen platform, driven through its widgets.
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "gui/my_edit.h"
+#include "gui/my_static.h"
+#include "gui/programmer_app.h"
+#include "gui/window_fonts.h"
+#include "gui_test_support.h"
+#include "support/recording_operator.h"
+#include "station/control_ids.h"
+
+namespace kvl {
+namespace {
+
+class RecordingStarter : public OperationStarter {
+ public:
+  void StartOperation(std::uint8_t code) override { codes.push_back(code); }
+  void DetectWriter(const std::string&) override {}
+  void StartListener() override {}
+  std::vector<int> codes;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::EnsureGuiApp();
+    window = BuildMainWindow(station, panel, op, starter);
+    window->SetLinkOpener([this] { ++linksOpened; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  template <typename W = QWidget>
+  W* Ctl(int id) {
+    auto* w = qobject_cast<W*>(window->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)));
+    EXPECT_NE(w, nullptr) << "control " << id;
+    return w;
+  }
+
+  // Runs the queued Panel refreshes.
+  void Settle() { QCoreApplication::processEvents(); }
+
+  void Click(int id) { QTest::mouseClick(Ctl(id), Qt::LeftButton, {}, Ctl(id)->rect().center()); }
+
+  void SaveScreenshot(const QString& name) {
+    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
+    ASSERT_TRUE(window->grab().save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name));
+  }
+
+  Station station;
+  Panel panel;
+  test::RecordingOperator op;
+  RecordingStarter starter;
+  std::unique_ptr<CProgrammerDlg> window;
+  int linksOpened = 0;
+};
+
+TEST_F(MainWindowTest, EveryControlSitsAtItsPositionInsideItsParent) {
+  const QRect client = window->rect();
+  EXPECT_GE(client.width(), 628);
+  EXPECT_GE(client.height(), 535);
+  for (const ControlSpec& spec : ControlTable()) {
+    QWidget* w = Ctl(spec.id);
+    ASSERT_NE(w, nullptr);
+    const PixelRect& r = spec.rect;
+    EXPECT_EQ(w->geometry(), QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)) << spec.id;
+    QWidget* expectedParent = spec.parent == 0 ? window.get() : Ctl(spec.parent);
+    EXPECT_EQ(w->parentWidget(), expectedParent) << spec.id;
+    EXPECT_TRUE(expectedParent->rect().contains(w->geometry())) << spec.id;
+  }
+}
+
+// A caption wider than its control would be cut off on screen.
+TEST_F(MainWindowTest, CaptionsFitTheirControls) {
+  for (const ControlSpec& spec : ControlTable()) {
+    QWidget* w = Ctl(spec.id);
+    QString caption = QString::fromStdString(spec.caption);
+    int room = w->width();
+    switch (spec.kind) {
+      case ControlKind::kPushButton: room -= 4; break;
+      case ControlKind::kRadioButton:
+      case ControlKind::kCheckBox: room -= 17; break;  // the indicator and its gap
+      case ControlKind::kGroupBox: room -= 16; break;
+      case ControlKind::kLabel:
+      case ControlKind::kLinkLabel: break;
+      default: continue;
+    }
+    EXPECT_LE(w->fontMetrics().horizontalAdvance(caption), room) << spec.id << " " << spec.caption;
+  }
+}
+
+TEST_F(MainWindowTest, StartsOnTheOperationFaceWithAnEmptyStatusLine) {
+  EXPECT_TRUE(Ctl(id::kOperationsGroup)->isVisible());
+  EXPECT_FALSE(Ctl(id::kCodeViewGroup)->isVisible());
+  EXPECT_FALSE(Ctl(id::kCodeViewList)->isVisible());
+  EXPECT_FALSE(Ctl(id::kBack)->isVisible());
+  EXPECT_EQ(Ctl<QLineEdit>(id::kStatusLine)->text(), QString());
+  EXPECT_EQ(Ctl<QLineEdit>(id::kStartAddress)->text(), QStringLiteral("0000"));
+  EXPECT_EQ(Ctl<QLineEdit>(id::kEndAddress)->text(), QStringLiteral("1FFF"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("KVL V2.20A          kvlwriter.example.org"));
+  SaveScreenshot(QStringLiteral("main-operation.png"));
+}
+
+// 芯片读保护 starts operation 11 when the click completes strictly inside the button.
+TEST_F(MainWindowTest, AClickCountsOnlyWhenReleasedStrictlyInside) {
+  QWidget* button = Ctl(id::kReadProtect);
+  const int w = button->width();
+  const int h = button->height();
+  struct Case {
+    const char* name;
+    QPoint release;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"centre", {w / 2, h / 2}, true},   {"inner corner", {w - 1, h - 1}, true},
+      {"left edge", {0, h / 2}, false},   {"top edge", {w / 2, 0}, false},
+      {"right edge", {w, h / 2}, false},  {"bottom edge", {w / 2, h}, false},
+      {"far outside", {w + 40, h / 2}, false},
+  };
+  for (const Case& c : cases) {
+    starter.codes.clear();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(w / 2, h / 2));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, c.release);
+    EXPECT_EQ(starter.codes, c.counts ? std::vector<int>{11} : std::vector<int>{}) << c.name;
+  }
+}
+
+// The ID-code switch reads its own check box: the check must change before the click is
+// handled, or the boxes would follow the previous state.
+TEST_F(MainWindowTest, ACheckBoxChangesBeforeItsClickIsHandled) {
+  Click(id::kIdEnable);
+  Settle();
+  EXPECT_TRUE(panel.Checked(id::kIdEnable));
+  EXPECT_TRUE(Ctl(id::kIdStart)->isEnabled());
+  Click(id::kIdEnable);
+  Settle();
+  EXPECT_FALSE(panel.Checked(id::kIdEnable));
+  EXPECT_FALSE(Ctl(id::kIdStart)->isEnabled());
+}
+
+// Clicking a radio button unchecks the others of its group, in the widgets and the Panel;
+// setting one in the Panel changes no other.
+TEST_F(MainWindowTest, RadioButtonsFollowClicksAndThePanel) {
+  Click(id::kCom2);
+  Click(id::kCom3);
+  Settle();
+  EXPECT_FALSE(panel.Checked(id::kCom2));
+  EXPECT_TRUE(panel.Checked(id::kCom3));
+  EXPECT_FALSE(Ctl<QAbstractButton>(id::kCom2)->isChecked());
+  panel.SetChecked(id::kCom1, true);
+  Settle();
+  EXPECT_TRUE(Ctl<QAbstractButton>(id::kCom1)->isChecked());
+  EXPECT_TRUE(Ctl<QAbstractButton>(id::kCom3)->isChecked());
+}
+
+TEST_F(MainWindowTest, TypingKeepsHexDigitsOnlyInUpperCase) {
+  auto* start = Ctl<QLineEdit>(id::kStartAddress);
+  start->clear();
+  QTest::keyClicks(start, QStringLiteral("G-a"));
+  EXPECT_EQ(start->text(), QStringLiteral("A"));
+  EXPECT_EQ(panel.Text(id::kStartAddress), "A");
+
+  auto* count = Ctl<QLineEdit>(id::kIdStart);
+  QTest::keyClicks(count, QStringLiteral("1a2"));
+  EXPECT_EQ(count->text(), QStringLiteral("12"));
+
+  auto* path = Ctl<QLineEdit>(id::kFilePath);
+  QTest::keyClicks(path, QStringLiteral("/tmp/a-b.hex"));
+  EXPECT_EQ(panel.Text(id::kFilePath), "/tmp/a-b.hex");
+}
+
+TEST_F(MainWindowTest, HotKeysComeFromButtonsOnly) {
+  QTest::keyClick(Ctl(id::kClearCount), Qt::Key_F5);
+  ASSERT_EQ(op.boxes.size(), 1u);
+  EXPECT_EQ(op.boxes[0].caption, "尊敬的用户");
+  QTest::keyClick(Ctl(id::kStartAddress), Qt::Key_F5);
+  EXPECT_EQ(op.boxes.size(), 1u);
+}
+
+TEST_F(MainWindowTest, EnterActsOnReleaseOnOperationButtonsOnly) {
+  QTest::keyPress(Ctl(id::kReadProtect), Qt::Key_Return);
+  EXPECT_TRUE(starter.codes.empty());
+  QTest::keyRelease(Ctl(id::kReadProtect), Qt::Key_Return);
+  EXPECT_EQ(starter.codes, std::vector<int>{11});
+  QTest::keyClick(Ctl(id::kClearCount), Qt::Key_Return);
+  EXPECT_EQ(starter.codes, std::vector<int>{11});
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, DoubleClicksOnPathAndStatusLine) {
+  QTest::mouseDClick(Ctl(id::kFilePath), Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_EQ(starter.codes, std::vector<int>{19});
+
+  auto* status = dynamic_cast<MyEdit*>(Ctl(id::kStatusLine));
+  ASSERT_NE(status, nullptr);
+  const QRect zone = status->FormattingRect();
+  const int y = zone.center().y();
+  QTest::mouseDClick(status, Qt::LeftButton, {}, QPoint(zone.left() + 200, y));
+  EXPECT_FALSE(station.AbortRequested);
+  QTest::mouseDClick(status, Qt::LeftButton, {}, QPoint(zone.left() + 10, y));
+  EXPECT_TRUE(station.AbortRequested);
+
+  QTest::mouseDClick(Ctl(id::kChecksum), Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_EQ(op.boxes.size(), 1u);
+  EXPECT_EQ(op.boxes[0].caption, "尊敬的用户");
+}
+
+TEST_F(MainWindowTest, LinkLabelOpensOnlyWhenReleasedInside) {
+  auto* link = Ctl<QLabel>(id::kLinkLabel);
+  auto colour = [&] { return link->palette().color(QPalette::WindowText); };
+  EXPECT_EQ(colour(), QColor(0, 0, 255));
+  QTest::mousePress(link, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(colour(), QColor(255, 0, 0));
+  QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(link->width() + 30, 10));
+  EXPECT_EQ(colour(), QColor(0, 0, 255));
+  EXPECT_EQ(linksOpened, 0);
+  QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(linksOpened, 1);
+}
+
+TEST_F(MainWindowTest, MemoryFaceHidesTheOptionsAndBackRestoresThem) {
+  const int operationFace[] = {id::kAuxiliaryGroup, id::kPortGroup, id::kChipTypeGroup,
+                               id::kVddGroup, id::kDataTypeGroup, id::kProgrammingSystemGroup,
+                               id::kControlDataGroup, id::kOperationsGroup, id::kFilesGroup,
+                               id::kVppGroup, id::kLinkLabel, id::kExit};
+  const int memoryFace[] = {id::kCodeViewGroup, id::kCodeViewList, id::kBack};
+  const int bothFaces[] = {id::kStatusGroup, id::kCounterGroup, id::kIdCodeGroup};
+  station.WriterFound = true;
+  Click(id::kShowMemory);
+  Settle();
+  for (int id : operationFace) EXPECT_FALSE(Ctl(id)->isVisible()) << id;
+  for (int id : memoryFace) EXPECT_TRUE(Ctl(id)->isVisible()) << id;
+  for (int id : bothFaces) EXPECT_TRUE(Ctl(id)->isVisible()) << id;
+  auto* list = Ctl<QTableWidget>(id::kCodeViewList);
+  ASSERT_EQ(list->columnCount(), 17);
+  EXPECT_EQ(list->horizontalHeaderItem(0)->text(), QStringLiteral("ADDR"));
+  EXPECT_EQ(list->horizontalHeaderItem(16)->text(), QStringLiteral("F"));
+  EXPECT_EQ(list->columnWidth(0), 45);
+  EXPECT_EQ(list->columnWidth(16), 26);
+  EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+  panel.SetListCell(id::kCodeViewList, 0, 0, "00000");
+  panel.SetListCell(id::kCodeViewList, 0, 1, "FF");
+  Settle();
+  EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("FF"));
+  SaveScreenshot(QStringLiteral("main-memory.png"));
+
+  Click(id::kBack);
+  Settle();
+  for (int id : operationFace) EXPECT_TRUE(Ctl(id)->isVisible()) << id;
+  for (int id : memoryFace) EXPECT_FALSE(Ctl(id)->isVisible()) << id;
+}
+
+TEST_F(MainWindowTest, LockedChoiceButtonsSwallowPresses) {
+  station.WriterFound = true;
+  Click(id::kShowMemory);
+  Settle();
+  starter.codes.clear();
+  window->Window().SetCodeViewClickLock(true);
+  Click(id::kViewChip);
+  Settle();
+  EXPECT_FALSE(panel.Checked(id::kViewChip));
+  EXPECT_TRUE(starter.codes.empty());
+  window->Window().SetCodeViewClickLock(false);
+  Click(id::kViewChip);
+  Settle();
+  EXPECT_TRUE(panel.Checked(id::kViewChip));
+  EXPECT_EQ(starter.codes, std::vector<int>{56});
+}
+
+// The worker writes the Panel from its own thread; the widgets follow on the GUI thread, and
+// the status line is red while the last step failed.
+TEST_F(MainWindowTest, PanelChangesFromAWorkerReachTheWidgets) {
+  auto* status = Ctl<QLineEdit>(id::kStatusLine);
+  std::thread worker([&] {
+    station.LinkFailed = true;
+    panel.SetText(id::kStatusLine, "打开端口失败");
+    panel.SetEnabled(id::kDownload, false);
+  });
+  worker.join();
+  ASSERT_TRUE(test::WaitUntil([&] { return status->text() == QStringLiteral("打开端口失败"); }));
+  EXPECT_EQ(status->palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_FALSE(Ctl(id::kDownload)->isEnabled());
+  station.LinkFailed = false;
+  panel.SetText(id::kStatusLine, "编程器连接成功");
+  Settle();
+  EXPECT_EQ(status->palette().color(QPalette::Text), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, EscapeEndsTheWindow) {
+  QTest::keyClick(Ctl(id::kClearCount), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace kvl
