@@ -49,8 +49,9 @@ std::string CellText(std::uint8_t byte, bool ascii) {
 }
 
 void PrepareCodeView(Context& ctx) {
-  ctx.station.MemoryView.SetDisplayAddress(0);
+  ctx.station.ViewAddress = 0;
   ctx.controls.SetText(id::kViewAddress, "00000");
+  ctx.controls.SetText(id::kCodeViewGroup, text::kViewMemoryCaption);
   ctx.controls.SetChecked(id::kViewMemory, true);
   ctx.controls.SetChecked(id::kViewChip, false);
   ctx.controls.SetChecked(id::kViewMaster, false);
@@ -63,7 +64,7 @@ void CodeView(Context& ctx, std::uint8_t code, const PasswordCheck& checkPasswor
   station.Block.SetOperation(code);
   if (!ctx.link.LinkUp()) return;
 
-  std::int32_t d = station.MemoryView.DisplayAddress();
+  std::int32_t d = station.ViewAddress;
   if (code == view_op::kSetAddress) {
     const std::int64_t typed = ReadAddressBox(ctx.controls);
     if (typed < 0) {
@@ -75,7 +76,7 @@ void CodeView(Context& ctx, std::uint8_t code, const PasswordCheck& checkPasswor
     ctx.controls.SetText(id::kViewAddress, FormatHex(static_cast<std::uint64_t>(d), 5));
   }
   d = MoveDisplayAddress(d, code);
-  station.MemoryView.SetDisplayAddress(d);
+  station.ViewAddress = d;
   const auto address = static_cast<std::uint32_t>(d);
 
   std::array<std::string, 16> labels;

@@ -1,7 +1,8 @@
 #pragma once
-// The memory view's page as data: the display address and the 16 rows of the grid (the
-// "ADDR" label and the 16 cells "0" .. "F"). The memory-view operations (50 .. 57) write it
-// on the worker thread; the window's list and the command line read it.
+// The memory view's page as data: the 16 rows of the grid (the "ADDR" label and the 16
+// cells "0" .. "F"); the display address itself is station.ViewAddress. The memory-view
+// operations (50 .. 57) write it on the worker thread; the window's list and the command
+// line read it.
 //
 // Readers: take Snapshot() (a consistent copy, under the lock) and show rows[r].label in
 // column "ADDR" and rows[r].cells[c] in column c, in the grid's blue text. The window may
@@ -23,7 +24,6 @@ struct CodeViewRow {
 };
 
 struct CodeViewSnapshot {
-  std::int32_t displayAddress = 0;  // D: 0x00000 .. 0xFFF00, a multiple of 16
   std::array<CodeViewRow, 16> rows;
   std::uint64_t revision = 0;  // grows with every change
 };
@@ -33,13 +33,6 @@ class CodeViewPage {
   CodeViewSnapshot Snapshot() const {
     std::lock_guard lock(mutex_);
     return page_;
-  }
-  std::int32_t DisplayAddress() const {
-    std::lock_guard lock(mutex_);
-    return page_.displayAddress;
-  }
-  void SetDisplayAddress(std::int32_t address) {
-    Change([&] { page_.displayAddress = address; });
   }
   void SetLabels(const std::array<std::string, 16>& labels) {
     Change([&] {

@@ -69,7 +69,7 @@ class Station {
   std::array<std::uint8_t, 8> PasswordBuffer{};  // the operation password last typed
   std::array<std::uint8_t, 8> ProductCode{};     // key of the download stream
 
-  // The memory view's page: display address, row labels and cells.
+  // The memory view's page: row labels and cells.
   CodeViewPage MemoryView;
 
   // The one open port; null before the first open and after a failed one.

@@ -19,8 +19,8 @@ class CodeViewTest : public CodeTest {
     memories[22][0x120] = 0x22;
   }
   void View(std::uint8_t code) { CodeView(ctx, code, checkPassword); }
-  void StartAt(std::int32_t d) { station.MemoryView.SetDisplayAddress(d); }
-  std::int32_t D() const { return station.MemoryView.DisplayAddress(); }
+  void StartAt(std::int32_t d) { station.ViewAddress = d; }
+  std::int32_t D() const { return station.ViewAddress; }
   // The read code of the last ranged read, or 0.
   int LastReadCode() const {
     for (auto it = peer.blocks.rbegin(); it != peer.blocks.rend(); ++it) {
