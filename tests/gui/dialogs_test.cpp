@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,6 +28,11 @@ class DialogsTest : public ::testing::Test {
   void SetUp() override { test::EnsureGuiApp(); }
 };
 
+void SaveScreenshot(QWidget& dialog, const QString& name) {
+  QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
+  EXPECT_TRUE(dialog.grab().save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name));
+}
+
 QPushButton* OkOf(QDialog& dialog) { return dialog.findChild<QPushButton*>(QStringLiteral("ok")); }
 
 TEST_F(DialogsTest, EntriesAreCutToEightBytes) {
@@ -41,6 +47,8 @@ TEST_F(DialogsTest, EntriesAreCutToEightBytes) {
   EXPECT_EQ(snc.AccessCode(), "51738264");
   EXPECT_EQ(snc.Code(), "ABCD1234");  // typed in upper case
   EXPECT_EQ(snc.AccessCodeEntry()->echoMode(), QLineEdit::Password);
+  SaveScreenshot(check, QStringLiteral("dialog-check-password.png"));
+  SaveScreenshot(snc, QStringLiteral("dialog-product-code.png"));
 
   // A character is never split: two-byte characters fill at most 8 bytes.
   EXPECT_EQ(CutEntry(QStringLiteral("ééééé")), "éééé");
@@ -50,6 +58,7 @@ TEST_F(DialogsTest, EntriesAreCutToEightBytes) {
 TEST_F(DialogsTest, NewPasswordMismatchEmptiesBothFieldsAndStaysOpen) {
   CSetPassWord dialog;
   dialog.show();
+  SaveScreenshot(dialog, QStringLiteral("dialog-new-password.png"));
   QTest::keyClicks(dialog.FirstEntry(), QStringLiteral("12345678"));
   QTest::keyClicks(dialog.SecondEntry(), QStringLiteral("12345679"));
   {

@@ -187,6 +187,10 @@ TEST_F(MainWindowTest, HotKeysComeFromButtonsOnly) {
   EXPECT_EQ(op.boxes[0].caption, "尊敬的用户");
   QTest::keyClick(Ctl(id::kStartAddress), Qt::Key_F5);
   EXPECT_EQ(op.boxes.size(), 1u);
+  // F1 anywhere in the window shows the about box.
+  QTest::keyClick(Ctl(id::kStartAddress), Qt::Key_F1);
+  ASSERT_EQ(op.boxes.size(), 2u);
+  EXPECT_EQ(op.boxes[1].caption, "关于KVL V2.0A");
 }
 
 TEST_F(MainWindowTest, EnterActsOnReleaseOnOperationButtonsOnly) {
@@ -196,6 +200,8 @@ TEST_F(MainWindowTest, EnterActsOnReleaseOnOperationButtonsOnly) {
   EXPECT_EQ(starter.codes, std::vector<int>{11});
   QTest::keyClick(Ctl(id::kClearCount), Qt::Key_Return);
   EXPECT_EQ(starter.codes, std::vector<int>{11});
+  QTest::keyClick(Ctl(id::kViewAddress), Qt::Key_Return);  // as 设 置 of the memory view
+  EXPECT_EQ(starter.codes, (std::vector<int>{11, 51}));
   QTest::keyClick(window.get(), Qt::Key_Return);
   EXPECT_TRUE(window->isVisible());
 }
