@@ -6,9 +6,9 @@ enum class WindowMessage : int {
   kButtonClick = 1,   // wParam control id, lParam parent group id
   kQueryFailed = 4,   // result 1 while LinkFailed is set
   kLinkPress = 5,
-  kLinkRelease = 6,   // result 1 when a press was recorded
+  kLinkRelease = 6,   // lParam nonzero: released inside; result 1 when a press was recorded
   kAbortRequest = 7,
-  kClickLock = 8,     // handled by the buttons themselves
+  kClickLock = 8,     // lParam lock (nonzero) or unlock (0) of the memory-view choices
   kHotKey = 9,        // wParam virtual key code (F2 = 0x71 .. F12 = 0x7B)
   kEnterKey = 11,     // wParam control id, lParam parent group id
 };
