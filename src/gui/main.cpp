@@ -12,5 +12,7 @@ int main(int argc, char** argv) {
   auto window = kvl::BuildMainWindow(station, panel, op, starter);
   op.SetOwner(window.get());
   // Start-up: the remembered port and writer detection come here.
-  return app.Run(*window);
+  int status = app.Run(*window);
+  op.Close();
+  return status;
 }

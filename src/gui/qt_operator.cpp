@@ -14,26 +14,27 @@ void QtOperator::SetStatusText(const std::string& text) { panel_.SetText(id::kSt
 
 Answer QtOperator::MessageBox(const std::string& text, const std::string& caption, Icon icon,
                               Buttons buttons) {
-  Answer answer = Answer::kCancel;
-  RunOnGuiThread([&] { answer = ShowMessageBox(owner_, text, caption, icon, buttons); });
+  // Unanswered (the window has ended): No to a question, OK to a message.
+  Answer answer = buttons == Buttons::kYesNo ? Answer::kNo : Answer::kOk;
+  calls_.Run([&] { answer = ShowMessageBox(owner_, text, caption, icon, buttons); });
   return answer;
 }
 
 std::optional<std::string> QtOperator::ChooseFileToOpen(const std::string& filter) {
   std::optional<std::string> path;
-  RunOnGuiThread([&] { path = ChooseOpenFile(owner_, filter); });
+  calls_.Run([&] { path = ChooseOpenFile(owner_, filter); });
   return path;
 }
 
 std::optional<std::string> QtOperator::ChooseFileToSave(const std::string& filter) {
   std::optional<std::string> path;
-  RunOnGuiThread([&] { path = ChooseSaveFile(owner_, filter); });
+  calls_.Run([&] { path = ChooseSaveFile(owner_, filter); });
   return path;
 }
 
 std::optional<std::string> QtOperator::AskPassword() {
   std::optional<std::string> password;
-  RunOnGuiThread([&] {
+  calls_.Run([&] {
     CChkPassWord dialog(owner_);
     if (dialog.exec() == QDialog::Accepted) password = dialog.Password();
   });
@@ -42,7 +43,7 @@ std::optional<std::string> QtOperator::AskPassword() {
 
 std::optional<std::string> QtOperator::AskNewPassword() {
   std::optional<std::string> password;
-  RunOnGuiThread([&] {
+  calls_.Run([&] {
     CSetPassWord dialog(owner_);
     if (dialog.exec() == QDialog::Accepted) password = dialog.Password();
   });
@@ -51,7 +52,7 @@ std::optional<std::string> QtOperator::AskNewPassword() {
 
 std::optional<Operator::ProductCodeEntry> QtOperator::AskProductCode() {
   std::optional<ProductCodeEntry> entry;
-  RunOnGuiThread([&] {
+  calls_.Run([&] {
     CSetSnc dialog(owner_);
     if (dialog.exec() == QDialog::Accepted) entry = ProductCodeEntry{dialog.AccessCode(), dialog.Code()};
   });

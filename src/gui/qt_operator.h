@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/panel.h"
+#include "gui/gui_thread.h"
 #include "station/operator.h"
 
 namespace kvl {
@@ -16,6 +17,10 @@ class QtOperator : public Operator {
 
   // The window that owns the message boxes and dialogs (the main window, once built).
   void SetOwner(QWidget* owner) { owner_ = owner; }
+  // Called on the GUI thread once the window has ended: questions from a worker that is
+  // still finishing are answered at once (Cancel, No, nothing chosen) instead of waiting
+  // for a window that is gone.
+  void Close() { calls_.Close(); }
 
   void SetStatusText(const std::string& text) override;
   Answer MessageBox(const std::string& text, const std::string& caption, Icon icon,
@@ -29,6 +34,7 @@ class QtOperator : public Operator {
  private:
   Panel& panel_;
   QPointer<QWidget> owner_;
+  GuiThreadCalls calls_;
 };
 
 }  // namespace kvl

@@ -102,6 +102,20 @@ TEST_F(DialogsTest, MessageBoxFromAWorkerBlocksUntilAnswered) {
   EXPECT_EQ(panel.Text(id::kStatusLine), "请选择编程操作");
 }
 
+// After the window has ended, a worker still finishing gets No without waiting for anyone.
+TEST_F(DialogsTest, QuestionsAfterTheWindowEndedAreAnsweredNo) {
+  Panel panel;
+  QtOperator op(panel);
+  op.Close();
+  auto answer = std::async(std::launch::async, [&] {
+    return op.MessageBox("确实要完全擦除当前存储器么?", "初始化存储器", Icon::kQuestion,
+                         Buttons::kYesNo);
+  });
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(answer.get(), Answer::kNo);
+  EXPECT_EQ(op.AskPassword(), std::nullopt);
+}
+
 TEST_F(DialogsTest, FiltersBecomeQtFilters) {
   EXPECT_EQ(ToQtFilter("hex文件(*.hex)|*.hex|OBJ文件(*.*)|*.obj|BIN文件(*.*)|*.bin|KVL文件(*.*)|*.kvl||"),
             QStringLiteral("hex文件 (*.hex *.HEX);;OBJ文件 (*.obj *.OBJ);;BIN文件 (*.bin *.BIN);;"
