@@ -39,8 +39,14 @@ bool Run(std::vector<std::string> args) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+struct Timing {
+  double fastest = 0;
+  double median = 0;
+};
+
+// Both are shown: the fastest run is the least disturbed by other work on the machine.
 template <typename F>
-double MedianMilliseconds(F&& once) {
+Timing Time(F&& once) {
   std::vector<double> times;
   for (int i = 0; i < kRuns; ++i) {
     const auto start = Clock::now();
@@ -48,7 +54,7 @@ double MedianMilliseconds(F&& once) {
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return {times.front(), times[times.size() / 2]};
 }
 
 }  // namespace
@@ -81,23 +87,25 @@ int main() {
   controls.SetText(kvl::id::kFilePath, hex);
   const kvl::PasswordCheck noPassword = [](kvl::Context&) { return false; };
 
-  const double loader = MedianMilliseconds([&] { kvl::LoadCodeFile(ctx, noPassword); });
+  const Timing loader = Time([&] { kvl::LoadCodeFile(ctx, noPassword); });
   if (station.LinkFailed || station.CodeBuffer != image) {
     std::fprintf(stderr, "the loader did not reproduce the image: %s\n", op.LastStatus().c_str());
     return 1;
   }
   bool objcopyOk = true;
-  const double objcopy = MedianMilliseconds(
+  const Timing objcopy = Time(
       [&] { objcopyOk = Run({"objcopy", "-I", "ihex", "-O", "binary", hex, back}) && objcopyOk; });
 
   std::printf("HEX file: %ju bytes carrying %zu bytes of data\n",
               static_cast<std::uintmax_t>(fs::file_size(hex)), image.size());
-  std::printf("kvlwriter loader:           %8.2f ms (median of %d)\n", loader, kRuns);
+  std::printf("%d runs each               fastest     median\n", kRuns);
+  std::printf("kvlwriter loader:          %8.2f ms %8.2f ms\n", loader.fastest, loader.median);
   if (!objcopyOk) {
-    std::printf("objcopy -I ihex -O binary:  failed or not installed\n");
+    std::printf("objcopy -I ihex -O binary: failed or not installed\n");
   } else {
-    std::printf("objcopy -I ihex -O binary:  %8.2f ms (median of %d)\n", objcopy, kRuns);
-    std::printf("loader / objcopy:           %8.2f (target at most 0.50)\n", loader / objcopy);
+    std::printf("objcopy -I ihex -O binary: %8.2f ms %8.2f ms\n", objcopy.fastest, objcopy.median);
+    std::printf("loader / objcopy:          %8.2f    %8.2f    (target at most 0.50)\n",
+                loader.fastest / objcopy.fastest, loader.median / objcopy.median);
   }
   fs::remove_all(dir);
   return 0;

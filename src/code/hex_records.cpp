@@ -64,29 +64,37 @@ HexReadResult ReadHexRecords(std::string_view text, std::uint8_t* image, std::si
     if (colon == nullptr) continue;
     const char* record = colon + 1;
     const std::size_t chars = static_cast<std::size_t>(contentEnd - record);
-    // Any character outside the set has the sign bit set in the table.
-    std::int8_t values = 0;
-    for (std::size_t i = 0; i < chars; ++i)
-      values = static_cast<std::int8_t>(values | kDigitValue[static_cast<unsigned char>(record[i])]);
-    if (values < 0) continue;
-
+    // The three reasons to skip a line (a character outside the set, shorter than 11,
+    // shorter than its count needs) are all silent, so they may be tested in any order.
     // The record text's length counts the ':' and the line end.
     const std::size_t length = 1 + chars + (lineEnd ? 1 : 0);
     if (length < kShortestRecord) continue;
-    const std::size_t count = static_cast<std::size_t>(DigitAt(record, chars, 0) * 16 + DigitAt(record, chars, 1));
+    const std::size_t count = static_cast<std::size_t>(
+        (DigitAt(record, chars, 0) & 0xF) * 16 + (DigitAt(record, chars, 1) & 0xF));
     if (length < 2 * count + kShortestRecord) continue;
 
+    // A character outside the set has the sign bit set in the table: OR-ing every value
+    // tells whether one was seen.
+    std::int8_t seen = 0;
     unsigned sum = 0;
-    if (chars >= 2 * (5 + count)) {
-      for (std::size_t i = 0; i < 5 + count; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(
-            (kDigitValue[static_cast<unsigned char>(record[2 * i])] << 4) |
-            kDigitValue[static_cast<unsigned char>(record[2 * i + 1])]);
+    const std::size_t pairs = 5 + count;
+    if (chars >= 2 * pairs) {
+      for (std::size_t i = 0; i < pairs; ++i) {
+        const std::int8_t high = kDigitValue[static_cast<unsigned char>(record[2 * i])];
+        const std::int8_t low = kDigitValue[static_cast<unsigned char>(record[2 * i + 1])];
+        seen = static_cast<std::int8_t>(seen | high | low);
+        bytes[i] = static_cast<std::uint8_t>((high << 4) | (low & 0xF));
         sum += bytes[i];
       }
+      for (std::size_t i = 2 * pairs; i < chars; ++i)
+        seen = static_cast<std::int8_t>(seen | kDigitValue[static_cast<unsigned char>(record[i])]);
+      if (seen < 0) continue;
     } else {
+      for (std::size_t i = 0; i < chars; ++i)
+        seen = static_cast<std::int8_t>(seen | kDigitValue[static_cast<unsigned char>(record[i])]);
+      if (seen < 0) continue;
       // The last pair reaches into the line end, which counts as 0.
-      for (std::size_t i = 0; i < 5 + count; ++i) {
+      for (std::size_t i = 0; i < pairs; ++i) {
         bytes[i] = static_cast<std::uint8_t>(DigitAt(record, chars, 2 * i) * 16 +
                                              DigitAt(record, chars, 2 * i + 1));
         sum += bytes[i];
