@@ -56,6 +56,7 @@ TEST_F(LoadTest, FilesLoadByTheRecordRules) {
       {"text before the last colon", "a.txt", "garbage:0100000041BE\n", 0x0000, {{0, 0x41}}},
       {"a space skips the line", "a.hex", ":01000000 41BE\n:0100010042BC\n", 0x0001,
        {{0, 0xFF}, {1, 0x42}}},
+      {"lower-case digits", "a.hex", ":0100000041be\n", 0x0000, {{0, 0x41}}},
       {"trailing digits ignored", "a.hex", ":0100000041BE99\n", 0x0000, {{0, 0x41}}},
       {"line shorter than its count is skipped", "a.hex", ":0200000041BD\n:0100010042BC\n", 0x0001,
        {{0, 0xFF}, {1, 0x42}}},
