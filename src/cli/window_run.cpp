@@ -58,6 +58,8 @@ void WindowRun::Start(MainWindow& window) {
 
 void WindowRun::Finish(const Controls& controls) {
   if (!virtualMode_) SavePortSetting(settings_, controls);
+  // A transfer still running stops at its next abort check instead of holding up the exit.
+  if (session_) session_->context().station.AbortRequested = true;
   session_.reset();
 }
 
