@@ -1,8 +1,7 @@
 #include "gui/control_builder.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "gui/code_view_list.h"
 #include "gui/my_button.h"
@@ -22,12 +21,12 @@ QWidget* MakeEdit(const ControlSpec& spec, ControlHost& host, QWidget* parent) {
   rules.anything = spec.id == id::kFilePath;
   rules.digitsOnly = (spec.styles & style::kDigitsOnly) != 0;
   rules.upperCase = (spec.styles & style::kUpperCase) != 0;
-  auto* edit = new MyEdit(host, spec.id, spec.parent, rules, parent);
+  auto* edit = new CMyedit(host, spec.id, spec.parent, rules, parent);
   edit->setReadOnly((spec.styles & style::kReadOnly) != 0);
   edit->setAlignment(((spec.styles & style::kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) |
                      Qt::AlignVCenter);
   if (edit->isReadOnly()) {
-    // Read-only boxes show the dialog's face colour behind their text, as the design's do.
+    // Read-only boxes show the dialog's face colour behind their text, as Windows edits do.
     QPalette p = edit->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Window));
     edit->setPalette(p);
@@ -38,7 +37,7 @@ QWidget* MakeEdit(const ControlSpec& spec, ControlHost& host, QWidget* parent) {
 QWidget* MakeWidget(const ControlSpec& spec, ControlHost& host, QWidget* parent) {
   switch (spec.kind) {
     case ControlKind::kGroupBox:
-      return new MyGroup(spec.id, spec.cls == ControlClass::kCMybtn ? "CMybtn" : "CMygrp", parent);
+      return new CMygrp(spec.id, spec.cls == ControlClass::kCMybtn ? "CMybtn" : "CMygrp", parent);
     case ControlKind::kPushButton:
       return new MyPushButton(host, spec.id, spec.parent, parent);
     case ControlKind::kRadioButton:
@@ -49,7 +48,7 @@ QWidget* MakeWidget(const ControlSpec& spec, ControlHost& host, QWidget* parent)
       return MakeEdit(spec, host, parent);
     case ControlKind::kLabel:
     case ControlKind::kLinkLabel: {
-      auto* label = new MyStatic(host, spec.id, parent);
+      auto* label = new CMystatic(host, spec.id, parent);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       return label;
     }
@@ -63,7 +62,7 @@ QWidget* MakeWidget(const ControlSpec& spec, ControlHost& host, QWidget* parent)
 // line and the link label change theirs at run time.
 void ApplyColour(const ControlSpec& spec, QWidget* widget) {
   if (!spec.colour) return;
-  if (auto* group = dynamic_cast<MyGroup*>(widget)) {
+  if (auto* group = dynamic_cast<CMygrp*>(widget)) {
     group->SetCaptionColour(ToQColor(*spec.colour));
     return;
   }
@@ -75,7 +74,7 @@ void ApplyColour(const ControlSpec& spec, QWidget* widget) {
 }
 
 // A label's line must fit its height, or the bottom of the text (the link's underline) is
-// cut off: the design's heights count the whole line, a CJK face's line is taller than its
+// cut off: the table's heights count the whole line, a CJK face's line is taller than its
 // pixel size.
 QFont FittingFont(QFont font, const ControlSpec& spec) {
   if (spec.kind != ControlKind::kLabel && spec.kind != ControlKind::kLinkLabel) return font;

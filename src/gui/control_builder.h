@@ -2,9 +2,8 @@
 // Creates every control of the main window from the control table, in creation order, at
 // its pixel position inside its parent (the window or its group box), with its class,
 // styles, font and fixed text colour.
-#include <map>
-
 #include <QWidget>
+#include <map>
 
 #include "app/panel.h"
 #include "gui/control_host.h"

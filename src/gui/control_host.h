@@ -30,8 +30,6 @@ inline constexpr char kControlClassProperty[] = "kvlControlClass";
 
 // True when a point lies strictly inside a w x h client rectangle: a point on the left or
 // top edge, or on or beyond the right or bottom edge, is outside.
-inline bool StrictlyInside(int x, int y, int w, int h) {
-  return x > 0 && y > 0 && x < w && y < h;
-}
+inline bool StrictlyInside(int x, int y, int w, int h) { return x > 0 && y > 0 && x < w && y < h; }
 
 }  // namespace kvl

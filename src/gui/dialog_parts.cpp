@@ -7,7 +7,9 @@
 namespace kvl {
 namespace {
 
-QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const PixelRect& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 // Shows typed letters in upper case, as an upper-case edit box does.
 class UpperCaseValidator : public QValidator {
@@ -36,8 +38,7 @@ QLabel* PlaceText(QWidget* parent, const QString& text, const PixelRect& rect) {
   return label;
 }
 
-QLineEdit* PlaceEntry(QWidget* parent, int id, const PixelRect& rect, bool hidden,
-                      bool upperCase) {
+QLineEdit* PlaceEntry(QWidget* parent, int id, const PixelRect& rect, bool hidden, bool upperCase) {
   auto* entry = new QLineEdit(parent);
   entry->setObjectName(QStringLiteral("ctl%1").arg(id));
   entry->setGeometry(ToQRect(rect));

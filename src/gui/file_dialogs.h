@@ -2,10 +2,9 @@
 // The standard open and save dialogs, owned by a window, with a filter string in the
 // "description|patterns|...||" form. The save dialog asks no overwrite question and adds
 // no extension: the name is used exactly as typed.
+#include <QWidget>
 #include <optional>
 #include <string>
-
-#include <QWidget>
 
 namespace kvl {
 

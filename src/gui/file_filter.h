@@ -4,9 +4,8 @@
 // *.OBJ)". The patterns that really filter are the pattern parts; a parenthesis at the end
 // of a description is replaced by them. Upper-case variants are added because Linux file
 // names are case-sensitive.
-#include <string>
-
 #include <QString>
+#include <string>
 
 namespace kvl {
 

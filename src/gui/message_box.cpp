@@ -8,11 +8,16 @@ namespace {
 
 QMessageBox::Icon ToQtIcon(Icon icon) {
   switch (icon) {
-    case Icon::kInformation: return QMessageBox::Information;
-    case Icon::kWarning: return QMessageBox::Warning;
-    case Icon::kQuestion: return QMessageBox::Question;
-    case Icon::kError: return QMessageBox::Critical;
-    case Icon::kNone: break;
+    case Icon::kInformation:
+      return QMessageBox::Information;
+    case Icon::kWarning:
+      return QMessageBox::Warning;
+    case Icon::kQuestion:
+      return QMessageBox::Question;
+    case Icon::kError:
+      return QMessageBox::Critical;
+    case Icon::kNone:
+      break;
   }
   return QMessageBox::NoIcon;
 }

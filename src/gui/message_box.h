@@ -1,9 +1,8 @@
 #pragma once
 // A message box owned by a window: caption, icon, OK or Yes/No, with the buttons labelled
 // in Chinese. Runs modally on the GUI thread.
-#include <string>
-
 #include <QWidget>
+#include <string>
 
 #include "station/operator.h"
 

@@ -16,7 +16,8 @@ namespace kvl {
 // kind only forwards its events.
 class ButtonRouting {
  public:
-  ButtonRouting(ControlHost& host, int id, int parentId) : host_(host), id_(id), parentId_(parentId) {}
+  ButtonRouting(ControlHost& host, int id, int parentId)
+      : host_(host), id_(id), parentId_(parentId) {}
 
   // Button down: false when the press is to be swallowed (click lock of 165, 166, 167).
   bool Press();
@@ -38,7 +39,7 @@ int HotKeyCode(int qtKey);
 // The event handling common to the three kinds. The press may be swallowed; the release
 // and the key-up run the default handling first, so a check box or radio button has
 // already changed when the message goes out. Any point of the widget hits the button, as
-// on the design's buttons, so a release strictly inside always toggles and clicks together.
+// on Windows buttons, so a release strictly inside always toggles and clicks together.
 template <typename Base>
 class CMybtn : public Base {
  public:

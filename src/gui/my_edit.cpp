@@ -37,14 +37,20 @@ bool InAbortZone(const QRect& formatting, const QPoint& point) {
          point.y() < bottom;
 }
 
-MyEdit::MyEdit(ControlHost& host, int id, int parentId, const EditRules& rules, QWidget* parent)
+CMyedit::CMyedit(ControlHost& host, int id, int parentId, const EditRules& rules, QWidget* parent)
     : QLineEdit(parent), host_(host), id_(id), parentId_(parentId), rules_(rules) {
   setProperty(kControlIdProperty, id);
   setProperty(kControlClassProperty, "CMyedit");
   setObjectName(QStringLiteral("ctl%1").arg(id));
+  if (!rules.anything) {
+    // Text reaches a filtered box only as typed characters: no input method composing
+    // (its text would bypass the filter) and no dropped text.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(false);
+  }
 }
 
-QRect MyEdit::FormattingRect() const {
+QRect CMyedit::FormattingRect() const {
   QStyleOptionFrame option;
   initStyleOption(&option);
   QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
@@ -53,7 +59,7 @@ QRect MyEdit::FormattingRect() const {
 
 // Characters are filtered; keys without text (arrows, Delete, Backspace) and shortcuts such
 // as copy and paste keep their default handling.
-void MyEdit::keyPressEvent(QKeyEvent* event) {
+void CMyedit::keyPressEvent(QKeyEvent* event) {
   QString typed = event->text();
   bool isCharacter = !typed.isEmpty() && typed.at(0).isPrint() &&
                      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
@@ -70,13 +76,13 @@ void MyEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
     return;
   }
-  QKeyEvent changed(event->type(), event->key(), event->modifiers(), kept,
-                    event->isAutoRepeat(), static_cast<ushort>(event->count()));
+  QKeyEvent changed(event->type(), event->key(), event->modifiers(), kept, event->isAutoRepeat(),
+                    static_cast<ushort>(event->count()));
   QLineEdit::keyPressEvent(&changed);
   event->setAccepted(changed.isAccepted());
 }
 
-void MyEdit::keyReleaseEvent(QKeyEvent* event) {
+void CMyedit::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);
   if (event->isAutoRepeat()) return;
   bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -85,7 +91,7 @@ void MyEdit::keyReleaseEvent(QKeyEvent* event) {
   }
 }
 
-void MyEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+void CMyedit::mouseDoubleClickEvent(QMouseEvent* event) {
   QLineEdit::mouseDoubleClickEvent(event);
   if (event->button() != Qt::LeftButton) return;
   switch (id_) {

@@ -12,15 +12,15 @@ namespace kvl {
 // What a typed character becomes in a box: the character to insert (possibly upper-cased),
 // or an empty string when the box drops it.
 struct EditRules {
-  bool anything = false;    // the file path box
+  bool anything = false;  // the file path box
   bool digitsOnly = false;
   bool upperCase = false;
 };
 QString FilterTyped(const QString& typed, const EditRules& rules);
 
-class MyEdit : public QLineEdit {
+class CMyedit : public QLineEdit {
  public:
-  MyEdit(ControlHost& host, int id, int parentId, const EditRules& rules, QWidget* parent);
+  CMyedit(ControlHost& host, int id, int parentId, const EditRules& rules, QWidget* parent);
 
   // The part of the box where the text is laid out (the formatting rectangle).
   QRect FormattingRect() const;

@@ -12,21 +12,21 @@ constexpr int kCaptionPadding = 2;  // the line stops this far before and after 
 
 }  // namespace
 
-MyGroup::MyGroup(int id, const char* windowClass, QWidget* parent) : QGroupBox(parent) {
+CMygrp::CMygrp(int id, const char* windowClass, QWidget* parent) : QGroupBox(parent) {
   setProperty(kControlIdProperty, id);
   setProperty(kControlClassProperty, windowClass);
   setObjectName(QStringLiteral("ctl%1").arg(id));
 }
 
-void MyGroup::SetCaptionColour(const QColor& colour) {
+void CMygrp::SetCaptionColour(const QColor& colour) {
   captionColour_ = colour;
   update();
 }
 
-// Drawn as the design's group boxes are: an etched frame whose top line runs through the
+// Drawn as Windows group boxes are: an etched frame whose top line runs through the
 // middle of the caption. The caption colour is used for the caption only, so it does not
 // spread to the children the way a palette colour would.
-void MyGroup::paintEvent(QPaintEvent*) {
+void CMygrp::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QFontMetrics metrics = fontMetrics();
   const int lineY = metrics.height() / 2;

@@ -6,9 +6,9 @@
 
 namespace kvl {
 
-class MyGroup : public QGroupBox {
+class CMygrp : public QGroupBox {
  public:
-  MyGroup(int id, const char* windowClass, QWidget* parent);
+  CMygrp(int id, const char* windowClass, QWidget* parent);
 
   void SetCaptionColour(const QColor& colour);
   QColor CaptionColour() const { return captionColour_; }

@@ -6,7 +6,7 @@
 
 namespace kvl {
 
-MyStatic::MyStatic(ControlHost& host, int id, QWidget* parent)
+CMystatic::CMystatic(ControlHost& host, int id, QWidget* parent)
     : QLabel(parent), host_(host), id_(id) {
   setProperty(kControlIdProperty, id);
   setProperty(kControlClassProperty, "CMystatic");
@@ -14,9 +14,9 @@ MyStatic::MyStatic(ControlHost& host, int id, QWidget* parent)
   if (IsLink()) setCursor(Qt::PointingHandCursor);
 }
 
-bool MyStatic::IsLink() const { return id_ == id::kLinkLabel; }
+bool CMystatic::IsLink() const { return id_ == id::kLinkLabel; }
 
-void MyStatic::UpdateLinkColour() {
+void CMystatic::UpdateLinkColour() {
   std::optional<Rgb> colour = host_.TextColour(id_);
   if (!colour) return;
   QPalette p = palette();
@@ -25,7 +25,7 @@ void MyStatic::UpdateLinkColour() {
   update();
 }
 
-void MyStatic::mousePressEvent(QMouseEvent* event) {
+void CMystatic::mousePressEvent(QMouseEvent* event) {
   QLabel::mousePressEvent(event);
   if (!IsLink() || event->button() != Qt::LeftButton) return;
   host_.Send(WindowMessage::kLinkPress, 0, 0);
@@ -34,7 +34,7 @@ void MyStatic::mousePressEvent(QMouseEvent* event) {
 }
 
 // The window opens the link when told the release lies strictly inside the label.
-void MyStatic::mouseReleaseEvent(QMouseEvent* event) {
+void CMystatic::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (!IsLink() || event->button() != Qt::LeftButton) return;
   QPoint p = event->position().toPoint();

@@ -7,9 +7,9 @@
 
 namespace kvl {
 
-class MyStatic : public QLabel {
+class CMystatic : public QLabel {
  public:
-  MyStatic(ControlHost& host, int id, QWidget* parent);
+  CMystatic(ControlHost& host, int id, QWidget* parent);
 
   // Paints the link label in the colour the window gives it now (red while pressed).
   void UpdateLinkColour();

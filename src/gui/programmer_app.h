@@ -1,9 +1,8 @@
 #pragma once
 // CProgrammerApp: the application object. Sets the look every window shares (style, font)
 // and runs the main window as a modal dialog; when it ends, the program ends.
-#include <memory>
-
 #include <QApplication>
+#include <memory>
 
 #include "app/main_window.h"
 #include "gui/programmer_dlg.h"

@@ -52,8 +52,8 @@ CProgrammerDlg::CProgrammerDlg(Station& station, Panel& panel, Operator& op,
   setFont(FontFor(FontRole::kBase));
 
   controls_ = BuildControls(ControlTable(), *this, this);
-  QSize size = DialogUnitsToPixels(kTemplateWidth, kTemplateHeight,
-                                   DialogBaseUnits(TemplateFont()));
+  QSize size =
+      DialogUnitsToPixels(kTemplateWidth, kTemplateHeight, DialogBaseUnits(TemplateFont()));
   setFixedSize(size.expandedTo(ControlsExtent(ControlTable())));
 
   for (const auto& [id, widget] : controls_) RefreshControl(id);
@@ -103,7 +103,8 @@ void CProgrammerDlg::ShowGreeting() {
 
 void CProgrammerDlg::CloseWindow() {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this] { CloseWindow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { CloseWindow(); }, Qt::QueuedConnection);
     return;
   }
   reject();
@@ -114,7 +115,8 @@ void CProgrammerDlg::OpenLink() {
 }
 
 void CProgrammerDlg::UpdateCursor() {
-  QMetaObject::invokeMethod(this, [this] { ApplyCursor(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { ApplyCursor(); }, Qt::QueuedConnection);
 }
 
 // Esc, the close box and 退出编程 all come here; the window's Cancel runs once, then the
@@ -149,7 +151,9 @@ void CProgrammerDlg::ScheduleRefresh(int id) {
     first = pending_.empty();
     pending_.insert(id);
   }
-  if (first) QMetaObject::invokeMethod(this, [this] { RefreshPending(); }, Qt::QueuedConnection);
+  if (first)
+    QMetaObject::invokeMethod(
+        this, [this] { RefreshPending(); }, Qt::QueuedConnection);
 }
 
 void CProgrammerDlg::RefreshPending() {
@@ -191,7 +195,7 @@ void CProgrammerDlg::RefreshControl(int id) {
 // The status line and the link label are drawn in the colour their state calls for.
 void CProgrammerDlg::ApplyTextColour(int id, QWidget* widget) {
   if (id == id::kLinkLabel) {
-    if (auto* label = dynamic_cast<MyStatic*>(widget)) label->UpdateLinkColour();
+    if (auto* label = dynamic_cast<CMystatic*>(widget)) label->UpdateLinkColour();
     return;
   }
   if (id != id::kStatusLine) return;

@@ -3,12 +3,11 @@
 // the Panel into the widgets (refreshes are queued to the GUI thread, so the worker may
 // write the Panel), writes the operator's typing and checks back into the Panel, and hands
 // the custom controls' messages to the toolkit-neutral MainWindow.
+#include <QDialog>
+#include <QTimer>
 #include <functional>
 #include <mutex>
 #include <set>
-
-#include <QDialog>
-#include <QTimer>
 
 #include "app/main_window.h"
 #include "gui/control_builder.h"

@@ -54,7 +54,8 @@ std::optional<Operator::ProductCodeEntry> QtOperator::AskProductCode() {
   std::optional<ProductCodeEntry> entry;
   calls_.Run([&] {
     CSetSnc dialog(owner_);
-    if (dialog.exec() == QDialog::Accepted) entry = ProductCodeEntry{dialog.AccessCode(), dialog.Code()};
+    if (dialog.exec() == QDialog::Accepted)
+      entry = ProductCodeEntry{dialog.AccessCode(), dialog.Code()};
   });
   return entry;
 }

@@ -1,11 +1,9 @@
 #pragma once
 // CSetPassWord: the new operation password, typed twice. Two different entries show the
 // mismatch message, empty both fields and keep the dialog open.
-#include <functional>
-#include <string>
-
 #include <QDialog>
 #include <QLineEdit>
+#include <string>
 
 namespace kvl {
 

@@ -1,10 +1,9 @@
 #pragma once
 // CSetSnc: the service access code (hidden) and the writer's eight-character SNC product
 // code, both typed in upper case.
-#include <string>
-
 #include <QDialog>
 #include <QLineEdit>
+#include <string>
 
 namespace kvl {
 

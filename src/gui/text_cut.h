@@ -1,9 +1,8 @@
 #pragma once
 // Entries read from the dialogs are cut to the 8 bytes the command block holds for them,
 // never in the middle of a character.
-#include <string>
-
 #include <QString>
+#include <string>
 
 namespace kvl {
 

@@ -1,14 +1,13 @@
 // The password and product code dialogs, the Qt Operator's blocking calls from a worker,
 // and the file dialog filters.
-#include <future>
-#include <thread>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
+#include <future>
+#include <thread>
 
 #include "app/panel.h"
 #include "gui/chk_password_dlg.h"
@@ -91,9 +90,8 @@ TEST_F(DialogsTest, MessageBoxFromAWorkerBlocksUntilAnswered) {
     return op.MessageBox("确实要完全擦除当前存储器么?", "初始化存储器", Icon::kQuestion,
                          Buttons::kYesNo);
   });
-  ASSERT_TRUE(test::WaitUntil([&] {
-    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  }));
+  ASSERT_TRUE(test::WaitUntil(
+      [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   EXPECT_TRUE(answerer.Answered());
   EXPECT_EQ(answerer.caption, QStringLiteral("初始化存储器"));
   EXPECT_EQ(answer.get(), Answer::kNo);
@@ -117,9 +115,10 @@ TEST_F(DialogsTest, QuestionsAfterTheWindowEndedAreAnsweredNo) {
 }
 
 TEST_F(DialogsTest, FiltersBecomeQtFilters) {
-  EXPECT_EQ(ToQtFilter("hex文件(*.hex)|*.hex|OBJ文件(*.*)|*.obj|BIN文件(*.*)|*.bin|KVL文件(*.*)|*.kvl||"),
-            QStringLiteral("hex文件 (*.hex *.HEX);;OBJ文件 (*.obj *.OBJ);;BIN文件 (*.bin *.BIN);;"
-                           "KVL文件 (*.kvl *.KVL)"));
+  EXPECT_EQ(
+      ToQtFilter("hex文件(*.hex)|*.hex|OBJ文件(*.*)|*.obj|BIN文件(*.*)|*.bin|KVL文件(*.*)|*.kvl||"),
+      QStringLiteral("hex文件 (*.hex *.HEX);;OBJ文件 (*.obj *.OBJ);;BIN文件 (*.bin *.BIN);;"
+                     "KVL文件 (*.kvl *.KVL)"));
   EXPECT_EQ(ToQtFilter("All|*.a;*.b||"), QStringLiteral("All (*.a *.A *.b *.B)"));
   EXPECT_EQ(ToQtFilter(""), QString());
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The application the window tests run in (offscreen, the program's own style and fonts)
 // and waiting helpers: every wait is on a condition, with a generous deadline.
-#include <functional>
-#include <string>
-
 #include <QMessageBox>
 #include <QString>
+#include <functional>
+#include <string>
 
 namespace kvl::test {
 

@@ -1,7 +1,5 @@
 // The real main window on the offscreen platform, driven through its widgets.
-#include <memory>
-#include <thread>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,16 +8,17 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
-
-#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "gui/my_edit.h"
 #include "gui/my_static.h"
 #include "gui/programmer_app.h"
 #include "gui/window_fonts.h"
 #include "gui_test_support.h"
-#include "support/recording_operator.h"
 #include "station/control_ids.h"
+#include "support/recording_operator.h"
 
 namespace kvl {
 namespace {
@@ -89,13 +88,21 @@ TEST_F(MainWindowTest, CaptionsFitTheirControls) {
     QString caption = QString::fromStdString(spec.caption);
     int room = w->width();
     switch (spec.kind) {
-      case ControlKind::kPushButton: room -= 4; break;
+      case ControlKind::kPushButton:
+        room -= 4;
+        break;
       case ControlKind::kRadioButton:
-      case ControlKind::kCheckBox: room -= 17; break;  // the indicator and its gap
-      case ControlKind::kGroupBox: room -= 16; break;
+      case ControlKind::kCheckBox:
+        room -= 17;
+        break;  // the indicator and its gap
+      case ControlKind::kGroupBox:
+        room -= 16;
+        break;
       case ControlKind::kLabel:
-      case ControlKind::kLinkLabel: break;
-      default: continue;
+      case ControlKind::kLinkLabel:
+        break;
+      default:
+        continue;
     }
     EXPECT_LE(w->fontMetrics().horizontalAdvance(caption), room) << spec.id << " " << spec.caption;
   }
@@ -124,9 +131,9 @@ TEST_F(MainWindowTest, AClickCountsOnlyWhenReleasedStrictlyInside) {
     bool counts;
   };
   const Case cases[] = {
-      {"centre", {w / 2, h / 2}, true},   {"inner corner", {w - 1, h - 1}, true},
-      {"left edge", {0, h / 2}, false},   {"top edge", {w / 2, 0}, false},
-      {"right edge", {w, h / 2}, false},  {"bottom edge", {w / 2, h}, false},
+      {"centre", {w / 2, h / 2}, true},        {"inner corner", {w - 1, h - 1}, true},
+      {"left edge", {0, h / 2}, false},        {"top edge", {w / 2, 0}, false},
+      {"right edge", {w, h / 2}, false},       {"bottom edge", {w / 2, h}, false},
       {"far outside", {w + 40, h / 2}, false},
   };
   for (const Case& c : cases) {
@@ -210,7 +217,7 @@ TEST_F(MainWindowTest, DoubleClicksOnPathAndStatusLine) {
   QTest::mouseDClick(Ctl(id::kFilePath), Qt::LeftButton, {}, QPoint(20, 10));
   EXPECT_EQ(starter.codes, std::vector<int>{19});
 
-  auto* status = dynamic_cast<MyEdit*>(Ctl(id::kStatusLine));
+  auto* status = dynamic_cast<CMyedit*>(Ctl(id::kStatusLine));
   ASSERT_NE(status, nullptr);
   const QRect zone = status->FormattingRect();
   const int y = zone.center().y();
@@ -238,10 +245,11 @@ TEST_F(MainWindowTest, LinkLabelOpensOnlyWhenReleasedInside) {
 }
 
 TEST_F(MainWindowTest, MemoryFaceHidesTheOptionsAndBackRestoresThem) {
-  const int operationFace[] = {id::kAuxiliaryGroup, id::kPortGroup, id::kChipTypeGroup,
-                               id::kVddGroup, id::kDataTypeGroup, id::kProgrammingSystemGroup,
-                               id::kControlDataGroup, id::kOperationsGroup, id::kFilesGroup,
-                               id::kVppGroup, id::kLinkLabel, id::kExit};
+  const int operationFace[] = {
+      id::kAuxiliaryGroup,   id::kPortGroup,       id::kChipTypeGroup,
+      id::kVddGroup,         id::kDataTypeGroup,   id::kProgrammingSystemGroup,
+      id::kControlDataGroup, id::kOperationsGroup, id::kFilesGroup,
+      id::kVppGroup,         id::kLinkLabel,       id::kExit};
   const int memoryFace[] = {id::kCodeViewGroup, id::kCodeViewList, id::kBack};
   const int bothFaces[] = {id::kStatusGroup, id::kCounterGroup, id::kIdCodeGroup};
   station.WriterFound = true;
@@ -303,6 +311,22 @@ TEST_F(MainWindowTest, PanelChangesFromAWorkerReachTheWidgets) {
   panel.SetText(id::kStatusLine, "编程器连接成功");
   Settle();
   EXPECT_EQ(status->palette().color(QPalette::Text), QColor(0, 0, 255));
+}
+
+// The wait cursor covers the window while an operation runs; afterwards every control has
+// its own cursor back (the text cursor in the boxes).
+TEST_F(MainWindowTest, WaitCursorWhileBusy) {
+  station.BusyFlag = true;
+  window->UpdateCursor();
+  Settle();
+  EXPECT_EQ(Ctl(id::kAutoProgram)->cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(Ctl(id::kStartAddress)->cursor().shape(), Qt::WaitCursor);
+  station.BusyFlag = false;
+  window->UpdateCursor();
+  Settle();
+  EXPECT_EQ(Ctl(id::kAutoProgram)->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(Ctl(id::kStartAddress)->cursor().shape(), Qt::IBeamCursor);
+  EXPECT_EQ(Ctl(id::kLinkLabel)->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(MainWindowTest, EscapeEndsTheWindow) {
