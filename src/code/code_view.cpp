@@ -48,6 +48,19 @@ std::string CellText(std::uint8_t byte, bool ascii) {
   return std::string();
 }
 
+std::string CodeViewText(const CodeViewSnapshot& page) {
+  std::string out = "ADDR ";
+  for (int c = 0; c < 16; ++c) out += "  " + FormatHex(static_cast<unsigned>(c), 1);
+  out += '\n';
+  for (const CodeViewRow& row : page.rows) {
+    out += row.label.empty() ? std::string(5, ' ') : row.label;
+    for (const std::string& cell : row.cells)
+      out += std::string(3 - std::min<std::size_t>(cell.size(), 2), ' ') + cell.substr(0, 2);
+    out += '\n';
+  }
+  return out;
+}
+
 void PrepareCodeView(Context& ctx) {
   ctx.station.ViewAddress = 0;
   ctx.controls.SetText(id::kViewAddress, "00000");

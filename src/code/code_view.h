@@ -7,6 +7,7 @@
 
 #include "code/password_check.h"
 #include "link/context.h"
+#include "station/code_view_page.h"
 
 namespace kvl {
 
@@ -36,6 +37,10 @@ void CodeView(Context& ctx, std::uint8_t code, const PasswordCheck& checkPasswor
 // The display address after code moves it from current, clamped to 0 .. 0xFFF00 and
 // aligned down to 16 (51 is handled by the caller, which passes the box's value).
 std::int32_t MoveDisplayAddress(std::int32_t current, std::uint8_t code);
+
+// The page as plain text, as the grid shows it: a title line "ADDR" and "0" .. "F", then the
+// 16 rows, each cell right-aligned in two characters. For the command line.
+std::string CodeViewText(const CodeViewSnapshot& page);
 
 // One cell: two hex digits, or in ASCII mode the character for 0x21 .. 0x7E and empty
 // otherwise.

@@ -69,6 +69,9 @@ TEST_F(CodeViewTest, RowsShowTheirAddressesAndTheBytes) {
   EXPECT_EQ(page.rows[15].label, "00210");
   EXPECT_EQ(page.rows[0].cells[0], "A5");
   EXPECT_EQ(page.rows[0].cells[1], "FF");
+  const std::string grid = CodeViewText(page);
+  EXPECT_EQ(grid.substr(0, grid.find('\n')), "ADDR   0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
+  EXPECT_NE(grid.find("\n00120 A5 FF FF"), std::string::npos);
 }
 
 TEST_F(CodeViewTest, BadAddressKeepsThePage) {
