@@ -4,7 +4,8 @@
 // exactly as the Win32 time-outs would let a real read wait: a read of n bytes ends when n
 // bytes are in, when the total budget (multiplier * n + constant) is spent, or when the
 // interval time-out passes after a byte without the next. DSR follows the writer's busy
-// state. Multi-second time-outs therefore cost nothing and are exact.
+// state. Multi-second time-outs therefore cost nothing and are exact. A read with a zero
+// total budget returns what has arrived (the link never asks for an endless wait).
 #include <memory>
 #include <string>
 
