@@ -38,7 +38,7 @@ std::string HomeDirectory() {
   return home != nullptr && *home != '\0' ? std::string(home) : std::string(".");
 }
 
-// A write that could not be completed: the design's box and texts.
+// A write that could not be completed: the warning box, then "操作失败".
 void ReportShortWrite(Context& ctx) {
   ctx.station.LinkFailed = true;
   ctx.op.MessageBox(text::kLockedWriteError, text::kLockedWriteErrorCaption, Icon::kWarning,
