@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/my_edit.h"
+#include "gui/my_group.h"
 #include "gui/my_static.h"
 #include "gui/programmer_app.h"
 #include "gui/window_fonts.h"
@@ -43,7 +44,7 @@ class MainWindowTest : public ::testing::Test {
 
   template <typename W = QWidget>
   W* Ctl(int id) {
-    auto* w = qobject_cast<W*>(window->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)));
+    auto* w = dynamic_cast<W*>(window->findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)));
     EXPECT_NE(w, nullptr) << "control " << id;
     return w;
   }
@@ -117,6 +118,12 @@ TEST_F(MainWindowTest, StartsOnTheOperationFaceWithAnEmptyStatusLine) {
   EXPECT_EQ(Ctl<QLineEdit>(id::kStartAddress)->text(), QStringLiteral("0000"));
   EXPECT_EQ(Ctl<QLineEdit>(id::kEndAddress)->text(), QStringLiteral("1FFF"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("KVL V2.20A          kvlwriter.example.org"));
+  EXPECT_EQ(Ctl(id::kChecksum)->palette().color(QPalette::Text), QColor(0, 0, 255));
+  EXPECT_EQ(Ctl<CMygrp>(id::kVppGroup)->CaptionColour(), QColor(255, 50, 50));
+  EXPECT_EQ(Ctl<CMygrp>(id::kFilesGroup)->CaptionColour(), QColor(0, 100, 255));
+  // A group's colour is its caption's alone: its children keep the default text colour.
+  EXPECT_EQ(Ctl(id::kVdd50)->palette().color(QPalette::WindowText),
+            QApplication::palette().color(QPalette::WindowText));
   SaveScreenshot(QStringLiteral("main-operation.png"));
 }
 
