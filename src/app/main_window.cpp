@@ -2,6 +2,10 @@
 // the dispatcher and the core.
 #include "app/main_window.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/option_refresh.h"
 #include "app/window_logic.h"
 #include "station/control_ids.h"
@@ -30,7 +34,23 @@ int ParentOf(int id, int given) {
 
 MainWindow::MainWindow(Station& station, Panel& panel, Operator& op, OperationStarter& starter,
                        FrontEnd& frontEnd)
-    : station_(station), panel_(panel), op_(op), starter_(starter), frontEnd_(frontEnd) {}
+    : station_(station), panel_(panel), op_(op), starter_(starter), frontEnd_(frontEnd) {
+  station_.MemoryView.SetObserver([this] { MirrorCodeViewPage(); });
+}
+
+MainWindow::~MainWindow() { station_.MemoryView.SetObserver(nullptr); }
+
+void MainWindow::MirrorCodeViewPage() {
+  const CodeViewSnapshot page = station_.MemoryView.Snapshot();
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(page.rows.size());
+  for (const CodeViewRow& row : page.rows) {
+    std::vector<std::string> cells{row.label};
+    cells.insert(cells.end(), row.cells.begin(), row.cells.end());
+    rows.push_back(std::move(cells));
+  }
+  panel_.SetListRows(id::kCodeViewList, rows);
+}
 
 int MainWindow::Send(WindowMessage message, int wParam, int lParam) {
   switch (message) {
@@ -88,6 +108,7 @@ void MainWindow::ShowCodeView(bool on) { kvl::ShowCodeView(panel_, on); }
 
 void MainWindow::PrepareCodeView() {
   panel_.SetListView(id::kCodeViewList, CodeViewSetup());
+  MirrorCodeViewPage();
   station_.ViewAddress = 0;
   panel_.SetText(id::kViewAddress, "00000");
   panel_.SetChecked(id::kViewMemory, true);

@@ -38,8 +38,13 @@ class FrontEnd {
 
 class MainWindow {
  public:
+  // Mirrors the memory view's page (station.MemoryView) into the grid 159 of the Panel
+  // for as long as the window lives.
   MainWindow(Station& station, Panel& panel, Operator& op, OperationStarter& starter,
              FrontEnd& frontEnd);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
 
   // The private messages; returns the message's result. For kButtonClick and kEnterKey a
   // parent of 0 stands for the control's group box in the control table. For
@@ -85,6 +90,8 @@ class MainWindow {
   // Runs one operation row's checks in order; false when one of them stops the request.
   bool PassesChecks(int id);
   void StartOperation(std::uint8_t code);
+  // Copies the memory view's page into the grid: the row address, then the 16 cells.
+  void MirrorCodeViewPage();
 
   Station& station_;
   Panel& panel_;

@@ -96,6 +96,16 @@ void Panel::SetListCell(int id, int row, int column, const std::string& text) {
   });
 }
 
+void Panel::SetListRows(int id, const std::vector<std::vector<std::string>>& rows) {
+  Change(id, [&](State& s) {
+    for (std::size_t r = 0; r < rows.size() && r < s.cells.size(); ++r) {
+      for (std::size_t c = 0; c < rows[r].size() && c < s.cells[r].size(); ++c) {
+        s.cells[r][c] = rows[r][c];
+      }
+    }
+  });
+}
+
 std::string Panel::ListCell(int id, int row, int column) const {
   std::lock_guard lock(mutex_);
   auto it = states_.find(id);

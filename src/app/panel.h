@@ -117,6 +117,8 @@ class Panel : public Controls {
   void SetListView(int id, const ListViewSetup& setup);
   ListViewSetup ListView(int id) const;
   void SetListCell(int id, int row, int column, const std::string& text);
+  // Several rows at once, from row 0, with one call of the observer.
+  void SetListRows(int id, const std::vector<std::vector<std::string>>& rows);
   std::string ListCell(int id, int row, int column) const;
 
  private:

@@ -236,6 +236,23 @@ TEST_F(WindowLogic, FirstOpeningSetsUpTheGridOnce) {
   EXPECT_EQ(starter.codes, (std::vector<int>{50, 50}));
 }
 
+TEST_F(WindowLogic, GridMirrorsTheMemoryViewPage) {
+  station.WriterFound = true;
+  Click(id::kShowMemory);
+  std::array<std::string, 16> labels;
+  std::array<std::array<std::string, 16>, 16> cells;
+  for (int r = 0; r < 16; ++r) {
+    labels[r] = "0" + std::to_string(r);
+    for (int c = 0; c < 16; ++c) cells[r][c] = std::to_string(r * 16 + c);
+  }
+  station.MemoryView.SetLabels(labels);
+  station.MemoryView.SetCells(cells);
+  EXPECT_EQ(panel.ListCell(id::kCodeViewList, 0, 0), "00");
+  EXPECT_EQ(panel.ListCell(id::kCodeViewList, 15, 0), "015");
+  EXPECT_EQ(panel.ListCell(id::kCodeViewList, 1, 1), "16");
+  EXPECT_EQ(panel.ListCell(id::kCodeViewList, 15, 16), "255");
+}
+
 TEST_F(WindowLogic, ShowMemoryWithoutAWriterDoesNothing) {
   window.ShowCodeView(false);
   Click(id::kShowMemory);
