@@ -71,6 +71,10 @@ void WindowRun::DetectWriter(const std::string& portName) {
   if (session_) session_->DetectWriter(portName);
 }
 
+VirtualWriter* WindowRun::VirtualWriterInUse() {
+  return virtualLine_ ? &virtualLine_->Writer() : nullptr;
+}
+
 void WindowRun::StartListener() {
   if (session_) session_->StartListener();
 }

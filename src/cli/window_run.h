@@ -9,6 +9,7 @@
 #include "app/writer_session.h"
 #include "platform/clock.h"
 #include "platform/settings_file.h"
+#include "sim/virtual_writer.h"
 
 namespace kvl::cli {
 
@@ -32,6 +33,9 @@ class WindowRun final : public OperationStarter {
   void StartOperation(std::uint8_t code) override;
   void DetectWriter(const std::string& portName) override;
   void StartListener() override;
+
+  // The built-in virtual writer in virtual mode, else null.
+  VirtualWriter* VirtualWriterInUse();
 
  private:
   SettingsFile settings_;
