@@ -1,4 +1,5 @@
 // The writer's EEPROM commands: configuration read, initialisation, settings, password.
+#include "sim/sim_timing.h"
 #include "sim/virtual_writer.h"
 
 namespace kvl {
@@ -36,26 +37,26 @@ void VirtualWriter::EepromInit() {
   e.chipType = b.ChipType();
   e.dataType = b.DataType();
   Send("OK");
-  Work(WorkTime(0, 0) * 10);
+  Work(kEepromStageTime);
   e.voltages = b.Voltages();
   e.options = b.Options();
   Send("OK");
-  Work(WorkTime(0, 0) * 10);
+  Work(kEepromStageTime);
   e.flags = static_cast<std::uint8_t>(b.Flags() & 0x1F);
   Send("OK");
-  Work(WorkTime(0, 0) * 10);
+  Work(kEepromStageTime);
   e.counter = b.Counter();
   e.counterMaximum = b.CounterMaximum();
   Send("OK");
-  Work(WorkTime(0, 0) * 10);
+  Work(kEepromStageTime);
   e.idRomAddress = b.IdRomAddress();
   e.idStart = b.IdStart();
   e.idStep = b.IdStep();
   Send("OK");
-  Work(WorkTime(0, 0) * 10);
+  Work(kEepromStageTime);
   e.productCode = b.Secret();
   Send("OK");
-  Work(WorkTime(0, 0) * 10);
+  Work(kEepromStageTime);
   e.password = Secret8{};
   passwordCheckedAt_.reset();
   Send("OK");

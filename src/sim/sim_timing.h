@@ -12,6 +12,9 @@ inline constexpr std::chrono::microseconds kLineByteTime{286};
 // How long the busy-line fault holds DSR on: longer than the PC's 1000 polls.
 inline constexpr std::chrono::microseconds kDsrBusyTime{2'000'000};
 
+// Each EEPROM stage after the first of the initialisation (the PC waits about 1.8 s).
+inline constexpr std::chrono::microseconds kEepromStageTime{200'000};
+
 // Addresses between two progress reports.
 inline constexpr std::uint32_t kProgressStep = 0x400;
 inline constexpr std::uint32_t kCopyProgressStep = 0x1000;

@@ -173,7 +173,6 @@ class VirtualWriter {
   void AbandonInput();
   void HandleBlock();
   void Dispatch(std::uint8_t op);
-  bool AcceptsWhileLocked(std::uint8_t op) const;
   // Sends "EV" (armed voltage fault) or "NO" (empty socket) and returns false, or returns
   // true and sends nothing.
   bool ChipReady(const Chip& chip);
