@@ -1,5 +1,5 @@
-// The writer's wire: taking command blocks and streams in, scheduling output, faults,
-// reset, and access to the state. The command handlers live in *_commands.cpp.
+// The writer's wire: taking command blocks and streams in, scheduling output, the busy
+// line, and dispatching each command to its handler (*_commands.cpp).
 #include "sim/virtual_writer.h"
 
 #include <algorithm>
