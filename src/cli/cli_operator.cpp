@@ -97,6 +97,10 @@ std::optional<std::string> CliOperator::AskPassword() {
 }
 
 std::optional<std::string> CliOperator::AskNewPassword() {
+  {
+    std::lock_guard lock(mutex_);
+    if (answers_.newPassword) return answers_.newPassword->substr(0, kSecretLength);
+  }
   if (!CanAsk()) return std::nullopt;
   for (;;) {
     auto first = Prompt("新密码: ", true);

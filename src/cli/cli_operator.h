@@ -21,6 +21,7 @@ class CliOperator : public Operator {
   struct Answers {
     bool yes = false;                       // --yes
     std::optional<std::string> password;    // --password
+    std::optional<std::string> newPassword; // the new password a command names (both entries)
     std::optional<std::string> openPath;    // the file a command names for reading
     std::optional<std::string> savePath;    // the file a command names for writing
   };

@@ -1,6 +1,8 @@
 #pragma once
 // One command of the command line. Each command lives in a small file of its own and is
 // listed once in the command table.
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ namespace kvl::cli {
 struct CommandArguments {
   std::vector<std::string> values;
   bool flag = false;
+  // Named options of the command (--source, --new-password); absent when not given.
+  std::map<std::string, std::optional<std::string>> options;
 };
 
 struct CliCommand {
@@ -33,5 +37,10 @@ const std::vector<CliCommand>& Commands();
 // The commands, one function per file.
 CliCommand DetectCommand();
 CliCommand ConfigCommand();
+CliCommand LoadCommand();
+CliCommand SaveHexCommand();
+CliCommand LockFileCommand();
+CliCommand ViewCommand();
+CliCommand PasswordChangeCommand();
 
 }  // namespace kvl::cli
