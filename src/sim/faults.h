@@ -13,10 +13,11 @@ namespace kvl {
 enum class Fault {
   kVoltage,          // the next chip command answers "EV" where the PC looks for it
   kRefuse,           // the next command is echoed and then answered "NO"
-  kSilence,          // the next command block is taken and nothing at all is sent back
-  kGarbledEcho,      // the next echo has one byte changed
+  kSilence,          // the next command block is taken, not carried out, and not answered
+  kGarbledEcho,      // the next echo has its last byte changed; the command is not carried out
   kWrongSum,         // the next 16-bit sum is off by one; a direct-programming verdict is "NO"
-  kDroppedBytes,     // the next download or direct-programming stream loses one byte
+  kDroppedBytes,     // the next download or direct-programming stream loses its middle byte;
+                     // the writer waits for it until the line has been quiet for a while
   kDsrBusy,          // DSR is held on (writer busy) for the next two seconds
   kPasswordTimeout,  // the next password change is answered "ET"
 };
