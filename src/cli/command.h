@@ -22,6 +22,13 @@ struct CommandArguments {
   std::map<std::string, std::optional<std::string>> options;
 };
 
+// The value of a named option, absent when it was not given (or not declared).
+inline std::optional<std::string> NamedOption(const CommandArguments& args,
+                                              const std::string& name) {
+  const auto it = args.options.find(name);
+  return it == args.options.end() ? std::nullopt : it->second;
+}
+
 struct CliCommand {
   const char* name;
   const char* help;

@@ -6,6 +6,11 @@ const std::vector<CliCommand>& Commands() {
   static const std::vector<CliCommand> table{
       DetectCommand(),
       ConfigCommand(),
+      LoadCommand(),
+      SaveHexCommand(),
+      LockFileCommand(),
+      ViewCommand(),
+      PasswordChangeCommand(),
   };
   return table;
 }

@@ -1,0 +1,72 @@
+// load FILE: the file goes into the path box and is loaded into the code buffer; prints the
+// range and the checksum as the window's boxes show them.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "cli/command.h"
+#include "cli/operation_outcome.h"
+#include "code/code_texts.h"
+#include "config/code_operations.h"
+#include "ops/run_operation.h"
+#include "station/control_ids.h"
+
+namespace kvl::cli {
+namespace {
+
+// Operation 19 chooses a file and then downloads it; the command runs only its load, with
+// the file already named in the path box, under the worker's start and end steps.
+constexpr std::uint8_t kChooseFileCode = 19;
+
+void LoadFromPathBox(CliSession& session) {
+  static const OperationTable kLoadOnly{{kChooseFileCode, LoadCodeFile}};
+  // The worker is idle and no timer runs in the command line, so this thread is the only
+  // one using the station and the link now.
+  session.writer().WaitIdle();
+  Context& ctx = session.writer().context();
+  ctx.station.Block.SetOperation(kChooseFileCode);
+  ctx.RefreshCommandBlock();
+  RunOperation(ctx, kLoadOnly);
+}
+
+// A box as the window shows it: its label, then its text.
+std::string Shown(Panel& panel, int label, int box) {
+  return panel.Text(label) + " " + panel.Text(box);
+}
+
+int Run(CliSession& session, const CommandArguments& args) {
+  const std::string& file = args.values.at(0);
+  session.Result().Add("path", file);
+  if (!ReadableFile(file)) return session.UsageError("无法读取文件: " + file);
+  if (const int connected = session.Connect(); connected != kExitOk) return connected;
+
+  session.panel().SetText(id::kFilePath, file);
+  const std::size_t mark = StatusMark(session);
+  LoadFromPathBox(session);
+  const int outcome = OperationOutcome(session, mark, text::kLoadSucceeded);
+  if (outcome != kExitOk) return outcome;
+
+  Panel& panel = session.panel();
+  session.Result()
+      .Add("start", panel.Text(id::kStartAddress))
+      .Add("end", panel.Text(id::kEndAddress))
+      .Add("checksum", panel.Text(id::kChecksum));
+  if (!session.settings().json) {
+    std::cout << Shown(panel, id::kStartLabel, id::kStartAddress) << '\n'
+              << Shown(panel, id::kEndLabel, id::kEndAddress) << '\n'
+              << Shown(panel, id::kChecksumLabel, id::kChecksum) << std::endl;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+CliCommand LoadCommand() {
+  return {"load", "调入代码文件 (load a HEX, OBJ, BIN or KVL file into the code buffer)",
+          [](CLI::App& sub, CommandArguments& args) {
+            sub.add_option("FILE", args.values, "the code file")->required()->expected(1);
+          },
+          Run};
+}
+
+}  // namespace kvl::cli
