@@ -26,13 +26,10 @@ struct ConfigRecords {
   std::array<std::uint8_t, 6> counter{};
 };
 
-class SimFixture {
+// The PC side of each command's wire sequence, over any station and link.
+class PcSide {
  public:
-  explicit SimFixture(TimingProfile profile = TimingProfile::kInstant) : writer(clock, profile) {
-    station.Port = std::make_unique<SimPort>(writer, clock);
-    station.Block.WriteSignature();
-    station.Block.SetChipType(kChipMtp);
-  }
+  PcSide(Station& st, Link& ln) : station(st), link(ln) {}
 
   // Sets the code (and the range) and links up.
   bool LinkUpWith(std::uint8_t code, std::uint32_t start = 0, std::uint32_t end = 0) {
@@ -145,11 +142,29 @@ class SimFixture {
     for (std::size_t i = 0; i < wire.size(); i += unit) link.WriteBlock(wire.data() + i, unit);
   }
 
+  Station& station;
+  Link& link;
+};
+
+// What SimFixture owns, constructed before the PcSide that refers to it.
+struct SimParts {
+  explicit SimParts(TimingProfile profile) : writer(clock, profile) {
+    stationObject.Port = std::make_unique<SimPort>(writer, clock);
+    stationObject.Block.WriteSignature();
+    stationObject.Block.SetChipType(kChipMtp);
+  }
   VirtualClock clock;
   VirtualWriter writer;
-  Station station;
+  Station stationObject;
   RecordingOperator op;
-  Link link{station, op, clock};
+  Link linkObject{stationObject, op, clock};
+};
+
+// The real PC-side Link over a SimPort on a virtual clock.
+class SimFixture : public SimParts, public PcSide {
+ public:
+  explicit SimFixture(TimingProfile profile = TimingProfile::kInstant)
+      : SimParts(profile), PcSide(stationObject, linkObject) {}
 };
 
 inline Bytes RandomImage(std::size_t n, unsigned seed) {
