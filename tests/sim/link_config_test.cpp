@@ -236,6 +236,11 @@ TEST_F(SimLinkTest, TraceDecodesTheBlockAndMasksTheSecret) {
   EXPECT_THAT(lines[0], HasSubstr("start=00100 end=001FF"));
   EXPECT_THAT(lines[0], HasSubstr("secret=********"));
   for (const auto& l : lines) EXPECT_THAT(l, Not(HasSubstr("SECRET")));
+
+  // A stream is traced with its length and the sum of its range.
+  lines.clear();
+  ASSERT_TRUE(Download(Bytes{1, 2, 3, 4}, 0x10).has_value());
+  EXPECT_THAT(lines, ::testing::Contains(HasSubstr("download stream: 6 of 6 bytes, sum of the range 000A")));
 }
 
 }  // namespace

@@ -85,3 +85,45 @@ TEST_F(RealisticPortTest, DsrFollowsTheBusyFault) {
 
 }  // namespace
 }  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// The realistic working times stay inside the attempts the PC gives each reply.
+struct WorkCase {
+  const char* name;
+  std::uint8_t code;
+  std::vector<std::pair<std::size_t, int>> replies;  // length and attempts of each "OK"
+  int pauseBetweenMs;
+  friend void PrintTo(const WorkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WorkingTimeTest : public ::testing::TestWithParam<WorkCase>, public SimFixture {
+ protected:
+  WorkingTimeTest() : SimFixture(TimingProfile::kRealistic) {}
+};
+
+TEST_P(WorkingTimeTest, EveryReplyComesWithinItsAttempts) {
+  const WorkCase& c = GetParam();
+  ASSERT_TRUE(LinkUpWith(c.code));
+  for (std::size_t i = 0; i < c.replies.size(); ++i) {
+    if (i > 0) link.Pause(c.pauseBetweenMs);
+    EXPECT_EQ(Token(c.replies[i].first, c.replies[i].second), "OK") << i;
+  }
+  EXPECT_TRUE(writer.PendingOutput().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, WorkingTimeTest,
+    ::testing::Values(
+        WorkCase{"EepromInit", 30, {{2, 500}, {2, 100}, {2, 100}, {2, 100}, {2, 100}, {2, 100}, {2, 100}}, 200},
+        WorkCase{"InitialiseStorage", 41, {{2, 600}}, 0},
+        WorkCase{"InitialiseMemory", 20, {{5, 1500}}, 0},
+        WorkCase{"Erase", 7, {{2, 100}}, 0},
+        WorkCase{"IdSettings", 31, {{2, 100}, {2, 100}}, 0},
+        WorkCase{"CounterSettings", 32, {{2, 50}, {2, 50}}, 0},
+        WorkCase{"MasterConfiguration", 38, {{2, 100}}, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace kvl::test
