@@ -107,8 +107,11 @@ std::optional<std::string> CliOperator::AskNewPassword() {
     if (!first) return std::nullopt;
     auto second = Prompt("确认新密码: ", true);
     if (!second) return std::nullopt;
-    if (*first == *second) return first->substr(0, kSecretLength);
-    std::cerr << "两次输入的密码不一致,请重新输入" << std::endl;
+    // Each entry keeps its first 8 characters, as the dialog's fields do, before comparing.
+    if (first->substr(0, kSecretLength) == second->substr(0, kSecretLength)) {
+      return first->substr(0, kSecretLength);
+    }
+    std::cerr << "[输入错误] 新密码两次输入不相同,请重新输入!" << std::endl;
   }
 }
 
