@@ -26,6 +26,7 @@ using namespace kvl;
 struct LineSource {
   int fd = -1;
   bool regularFile = false;  // polled for appended lines instead of waited on
+  bool createdFifo = false;  // made by us, so removed at exit
   std::string pending;
 
   // Reads what is there; returns false at end of input (for a regular file: never).
@@ -55,6 +56,7 @@ bool OpenControl(const std::string& path, LineSource& source, std::string* error
       *error = "cannot create the control fifo " + path;
       return false;
     }
+    source.createdFifo = true;
     ::stat(path.c_str(), &st);
   }
   // A fifo is opened for reading and writing so that it never reports end of input when a
@@ -174,7 +176,8 @@ int main(int argc, char** argv) {
               << " and click COM1; type 'help' for commands" << std::endl;
   }
 
-  LineSource input{STDIN_FILENO, false, {}};
+  LineSource input;
+  input.fd = STDIN_FILENO;
   ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
   bool stdinOpen = true;
   bool quit = false;
@@ -204,5 +207,6 @@ int main(int argc, char** argv) {
   server->Stop();
   if (!statePath.empty()) std::cout << save() << std::endl;
   if (control.fd >= 0) ::close(control.fd);
+  if (control.createdFifo) ::unlink(controlPath.c_str());
   return 0;
 }
