@@ -39,9 +39,9 @@ int OperationOutcome(CliSession& session, std::size_t mark, std::string_view suc
   if (!failed && statuses.size() > mark && statuses.back().starts_with(successText)) {
     return kExitOk;
   }
-  if (!failed) {
-    // Failures with a text of their own set LinkFailed; a stop without one was a question
-    // left unanswered.
+  if (!failed || statuses.size() <= mark) {
+    // Failures explain themselves on the status line and set LinkFailed; a stop without a
+    // text, or without the flag, was a question left unanswered.
     const std::string reason =
         "操作未完成: 未得到所需的密码或确认 (--password, --new-password, --yes)";
     session.Result().Add("error", reason);

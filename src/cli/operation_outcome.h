@@ -26,8 +26,8 @@ std::optional<std::string> StatusAfter(CliSession& session, std::size_t mark,
 
 // The exit code of an operation: kExitOk when LinkFailed is clear and the last status text
 // since mark begins with the operation's success text; else kExitFailed. An operation
-// that stopped without a failure text (a password or confirmation nobody gave) gets a
-// reason of its own, printed and put into the result.
+// that stopped without a text or without LinkFailed (a password or confirmation nobody
+// gave) gets a reason of its own, printed and put into the result.
 int OperationOutcome(CliSession& session, std::size_t mark, std::string_view successText);
 
 }  // namespace kvl::cli

@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FailureAfterSuccessText", {}, {"saved in: /tmp/a", "refused"}, true, 1, false},
         Case{"LinkFailedDespiteText", {}, {"saved in: /tmp/a"}, true, 1, false},
         Case{"StoppedSilently", {"found the writer"}, {}, false, 1, true},
+        Case{"FailedWithoutText", {"found the writer"}, {}, true, 1, true},
         Case{"SuccessOnlyBeforeTheOperation", {"saved in: /tmp/a"}, {"working"}, false, 1,
              true}),
     [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
