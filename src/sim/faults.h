@@ -12,7 +12,8 @@ namespace kvl {
 
 enum class Fault {
   kVoltage,          // the next chip command answers "EV" where the PC looks for it
-  kRefuse,           // the next command is echoed and then answered "NO"
+  kRefuse,           // the next command's first own reply is "NO" and nothing follows; the
+                     // link test, code-view link-ups and download refuse the link itself
   kSilence,          // the next command block is taken, not carried out, and not answered
   kGarbledEcho,      // the next echo has its last byte changed; the command is not carried out
   kWrongSum,         // the next 16-bit sum is off by one; a direct-programming verdict is "NO"

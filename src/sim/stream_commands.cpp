@@ -22,8 +22,8 @@ void VirtualWriter::DirectProgramCommand() {
     Send("EV");  // the PC stops here and streams nothing
     return;
   }
-  streamChipAbsent_ = !state_.socket.present;
-  if (streamChipAbsent_) {
+  streamRefused_ = !state_.socket.present;
+  if (streamRefused_) {
     Trace("no chip in the socket: NO, stream still taken");
     Send("NO");
   } else {
@@ -71,8 +71,8 @@ void VirtualWriter::FinishStream(bool complete) {
     for (std::size_t i = 0; i < used; ++i) SetMemoryAt(std::uint64_t{start} + i, data[i]);
     return;
   }
-  bool ok = complete && !streamChipAbsent_;
-  if (!streamChipAbsent_) {
+  bool ok = complete && !streamRefused_;
+  if (!streamRefused_) {
     for (std::size_t i = 0; i < used; ++i) {
       ok = state_.socket.Program(static_cast<std::uint32_t>(start + i), data[i]) && ok;
     }

@@ -173,8 +173,7 @@ void VirtualWriter::HandleBlock() {
   }
   if (armed_.refuse) {
     armed_.refuse = false;
-    Trace("fault refuse: NO");
-    Send("NO");
+    Refuse(op);
     return;
   }
   Send("OK");
@@ -200,6 +199,24 @@ void VirtualWriter::Dispatch(std::uint8_t op) {
     case 40: DirectProgramCommand(); break;
     case 42: Send(state_.eeprom.productCode.data(), state_.eeprom.productCode.size()); break;
     default: break;  // 1 and the code-view link-ups 50..57 ask for nothing more
+  }
+}
+
+void VirtualWriter::Refuse(std::uint8_t op) {
+  // Commands that answer for themselves take the link and then refuse with their first
+  // reply; the others (link test, code view, download) refuse the link itself.
+  const bool ownReply = op != 1 && op != 2 && op < 50;
+  Trace(ownReply ? "fault refuse: first reply NO" : "fault refuse: link NO");
+  if (!ownReply) {
+    Send("NO");
+    return;
+  }
+  Send("OK");
+  Send("NO");
+  if (op == 40) {
+    // The PC streams whatever the first reply was: take the stream, answer "NO" again.
+    streamRefused_ = true;
+    StartStream(InputMode::kDirect);
   }
 }
 

@@ -176,6 +176,7 @@ class VirtualWriter {
   // Sends "EV" (armed voltage fault) or "NO" (empty socket) and returns false, or returns
   // true and sends nothing.
   bool ChipReady(const Chip& chip);
+  void Refuse(std::uint8_t op);
   bool SpendVoltageFault();
   std::uint16_t MaybeWrongSum(std::uint16_t sum);
   void Trace(const std::string& line);
@@ -219,7 +220,7 @@ class VirtualWriter {
   std::size_t streamExpected_ = 0;
   std::size_t streamSeen_ = 0;  // stream bytes that reached the writer's line, lost or not
   std::optional<std::size_t> streamDropAt_;  // position of the byte a drop fault loses
-  bool streamChipAbsent_ = false;
+  bool streamRefused_ = false;  // a direct-programming stream that is taken and answered "NO"
   std::optional<Micros> lastInputAt_;
   CommandBlock block_;
   std::optional<Micros> passwordCheckedAt_;

@@ -36,6 +36,23 @@ std::string LinkUpStatus(SimFixture& f) {
   return f.LinkUpWith(37) ? std::string("linked") : f.op.LastStatus();
 }
 
+std::string LinkTestStatus(SimFixture& f) {
+  return f.LinkUpWith(1) ? std::string("linked") : f.op.LastStatus();
+}
+
+std::string InitialiseMemoryReply(SimFixture& f) {
+  return f.LinkUpWith(20) ? f.Token(5, 1500) : f.op.LastStatus();
+}
+
+// As the PC runs command 40: the first reply only stops it when it is "EV".
+std::string DirectProgrammingReplies(SimFixture& f) {
+  if (!f.LinkUpWith(40, 0, 0xFF)) return "link";
+  const std::string first = f.Token();
+  f.link.Pause(20);
+  f.Stream(RandomImage(0x100, 6), 8);
+  return first + " " + f.Token(2, 100);
+}
+
 std::string EraseVerdict(SimFixture& f) {
   return f.LinkUpWith(7) ? f.Token(2, 100) : f.op.LastStatus();
 }
@@ -71,8 +88,15 @@ const FaultCase kFaultCases[] = {
     {"VoltageWaitsForAChipCommand", [](VirtualWriter& w) { Arm(w, Fault::kVoltage); },
      [](SimFixture& f) { return ReadMemoryPage(f) + "|" + EraseVerdict(f); },
      "|EV"},
-    {"Refuse", [](VirtualWriter& w) { Arm(w, Fault::kRefuse); }, LinkUpStatus,
+    {"RefuseTheLinkTest", [](VirtualWriter& w) { Arm(w, Fault::kRefuse); }, LinkTestStatus,
      text::kWriterLocked},
+    {"RefuseErase", [](VirtualWriter& w) { Arm(w, Fault::kRefuse); }, EraseVerdict, "NO"},
+    {"RefuseInitialisingMemory", [](VirtualWriter& w) { Arm(w, Fault::kRefuse); },
+     InitialiseMemoryReply, "NO"},
+    {"RefuseTheConfigurationRead", [](VirtualWriter& w) { Arm(w, Fault::kRefuse); },
+     [](SimFixture& f) { return f.ReadConfiguration() ? "read" : "refused"; }, "refused"},
+    {"RefuseDirectProgrammingTakesTheStream", [](VirtualWriter& w) { Arm(w, Fault::kRefuse); },
+     DirectProgrammingReplies, "NO NO"},
     {"Silence", [](VirtualWriter& w) { Arm(w, Fault::kSilence); }, LinkUpStatus,
      text::kWriterBusy},
     {"GarbledEcho", [](VirtualWriter& w) { Arm(w, Fault::kGarbledEcho); }, LinkUpStatus,
@@ -88,6 +112,8 @@ const FaultCase kFaultCases[] = {
     {"DroppedByteInDirectProgramming", [](VirtualWriter& w) { Arm(w, Fault::kDroppedBytes); },
      DirectProgrammingVerdict, "NO"},
     {"NoChipRefusesErase", [](VirtualWriter& w) { w.RemoveChip(); }, EraseVerdict, "NO"},
+    {"NoChipDirectProgramming", [](VirtualWriter& w) { w.RemoveChip(); },
+     DirectProgrammingReplies, "NO NO"},
     {"NoChipFailsAChipRead", [](VirtualWriter& w) { w.RemoveChip(); }, ReadChipPage,
      text::kDataReadError},
     {"NoChipBlankCheckStopsAtTheStart", [](VirtualWriter& w) { w.RemoveChip(); },
