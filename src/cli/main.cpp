@@ -55,10 +55,10 @@ int Main(int argc, char** argv) {
                  "COM1..COM4 (mapped as in the window) or a device path");
   app.add_flag("--virtual", settings.virtualWriter,
                "use the built-in virtual writer on a pseudo-terminal as COM1");
-  auto* chipOpt = app.add_option("--chip", chip)->check(CLI::IsMember({"otp", "mtp"}));
-  auto* vddOpt = app.add_option("--vdd", vdd)->check(CLI::IsMember({"5.0", "3.3"}));
-  auto* vppOpt = app.add_option("--vpp", vpp)->check(CLI::IsMember({"12", "vcc"}));
-  auto* formatOpt = app.add_option("--format", format)->check(CLI::IsMember({"sam", "calm"}));
+  auto* chipOpt = app.add_option("--chip", chip, "chip type")->check(CLI::IsMember({"otp", "mtp"}));
+  auto* vddOpt = app.add_option("--vdd", vdd, "chip supply voltage")->check(CLI::IsMember({"5.0", "3.3"}));
+  auto* vppOpt = app.add_option("--vpp", vpp, "programming voltage")->check(CLI::IsMember({"12", "vcc"}));
+  auto* formatOpt = app.add_option("--format", format, "data format")->check(CLI::IsMember({"sam", "calm"}));
   auto* startOpt = app.add_option("--start", start, "start address, hexadecimal");
   auto* endOpt = app.add_option("--end", end, "end address, hexadecimal");
   auto* autoOpt = app.add_option("--auto", automatic, "automatic programming steps")
