@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "echo_peer.h"
 #include "link/link_texts.h"
 #include "link/scramble.h"
 #include "link_fixture.h"
+#include "support/writer_peer.h"
 
 namespace kvl::test {
 namespace {
@@ -38,13 +38,13 @@ class ExchangeTest : public LinkTest {
     station.Block.WriteSignature();
     station.Block.SetOperation(1);
   }
-  EchoPeer peer{*port};
+  WriterPeer peer{*port};
 };
 
 TEST_F(ExchangeTest, LinkUpSucceedsAgainstACorrectEcho) {
   ASSERT_TRUE(link.LinkUp());
   EXPECT_FALSE(station.LinkFailed);
-  EXPECT_EQ(peer.lastBlock, station.Block.Bytes());
+  EXPECT_EQ(peer.blocks.back(), station.Block.Bytes());
   EXPECT_EQ(port->rtsClears, 1);
   EXPECT_GE(port->purges, 1);
   EXPECT_EQ(port->timeoutsApplied.back(), timeouts::kLinked);
@@ -92,7 +92,7 @@ TEST_F(ExchangeTest, RepliesAfterTheEcho) {
       {Bytes{}, false},
   };
   for (const auto& c : cases) {
-    peer.after = c.after;
+    peer.AlwaysAnswer(c.after);
     op.statuses.clear();
     EXPECT_EQ(link.LinkUp(), c.ok) << std::string(c.after.begin(), c.after.end());
     EXPECT_EQ(station.LinkFailed.load(), !c.ok);
@@ -141,7 +141,7 @@ class ReadRangeTest : public ExchangeTest {
     after.insert(after.end(), data.begin(), data.end());
     after.push_back(static_cast<std::uint8_t>(sum >> 8));
     after.push_back(static_cast<std::uint8_t>(sum));
-    peer.after = after;
+    peer.AlwaysAnswer(after);
   }
 };
 
@@ -158,7 +158,7 @@ TEST_F(ReadRangeTest, FillsTheDestinationAndChecksTheSumModulo65536) {
   link.ReadRange(3, destination.data(), destination.size(), 0x100, 0x223);
   EXPECT_FALSE(station.LinkFailed);
   EXPECT_EQ(destination, data);
-  EXPECT_EQ(peer.lastBlock[5], 3);
+  EXPECT_EQ(peer.blocks.back()[5], 3);
   EXPECT_EQ(station.Block.Start(), 0x100u);
   EXPECT_EQ(station.Block.End(), 0x223u);
 }
@@ -170,8 +170,9 @@ TEST_F(ReadRangeTest, WrongSumOrShortDataIsAReadError) {
   EXPECT_TRUE(station.LinkFailed);
   EXPECT_EQ(op.LastStatus(), text::kDataReadError);
 
-  peer.after = ToBytes("OKOK");
-  peer.after.resize(peer.after.size() + 10, 1);  // six bytes short, no sum
+  Bytes shortData = ToBytes("OKOK");
+  shortData.resize(shortData.size() + 10, 1);  // six bytes short, no sum
+  peer.AlwaysAnswer(shortData);
   link.ReadRange(16, destination.data(), destination.size(), 0, 15);
   EXPECT_TRUE(station.LinkFailed);
   EXPECT_EQ(op.LastStatus(), text::kDataReadError);
@@ -193,7 +194,7 @@ TEST_F(ReadRangeTest, RangeMustFitTheDestination) {
 }
 
 TEST_F(ReadRangeTest, VoltageFaultIsReportedWithBoxAndStatus) {
-  peer.after = ToBytes("OKEV");
+  peer.AlwaysAnswer(ToBytes("OKEV"));
   Bytes destination(16, 0x77);
   link.ReadRange(16, destination.data(), destination.size(), 0, 15);
   EXPECT_TRUE(station.LinkFailed);

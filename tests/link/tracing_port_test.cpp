@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "echo_peer.h"
+#include "support/writer_peer.h"
 #include "link/link.h"
 #include "link/tracing_port.h"
 #include "support/recording_operator.h"
@@ -16,7 +16,7 @@ using ::testing::Not;
 TEST(TracingPortTest, DecodesTheBlockAndMasksTheSecretField) {
   VirtualClock clock;
   auto inner = std::make_unique<ScriptedPort>(clock);
-  EchoPeer peer(*inner);
+  WriterPeer peer(*inner);
   std::vector<std::string> lines;
   Station station;
   station.Port = std::make_unique<TracingPort>(std::move(inner),

@@ -1,44 +1,26 @@
 #pragma once
-// A scripted writer on a ScriptedPort: takes each scrambled command block the PC writes,
-// echoes it with the echo key and then sends the next scripted answer ("OK" and whatever
-// the operation returns). With no answer left it echoes and sends nothing.
+// A scripted writer whose answers are queued, and helpers to build answers.
 #include <deque>
 #include <vector>
 
-#include "link/scramble.h"
-#include "support/scripted_port.h"
+#include "support/writer_peer.h"
 
 namespace kvl::test {
 
-class BlockPeer {
+// A WriterPeer that answers the coming blocks from a queue, in order; with no answer left
+// it echoes and sends nothing.
+class BlockPeer : public WriterPeer {
  public:
-  explicit BlockPeer(ScriptedPort& port) : port_(port) {
-    port_.onWrite = [this](const Bytes& chunk) { Take(chunk); };
-  }
-
-  // Answers for the coming blocks, in order.
-  std::deque<Bytes> answers;
-  // Every block received, descrambled.
-  std::vector<WireBlock> blocks;
-
- private:
-  void Take(const Bytes& chunk) {
-    pending_.insert(pending_.end(), chunk.begin(), chunk.end());
-    if (pending_.size() < CommandBlock::kSize) return;
-    WireBlock wire{};
-    std::copy_n(pending_.begin(), wire.size(), wire.begin());
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(wire.size()));
-    blocks.push_back(SubtractKey(wire, ScrambleKeySend));
-    const WireBlock echo = AddKey(blocks.back(), ScrambleKeyEcho);
-    port_.Feed(Bytes(echo.begin(), echo.end()));
-    if (!answers.empty()) {
-      port_.Feed(answers.front());
+  explicit BlockPeer(ScriptedPort& port) : WriterPeer(port) {
+    answer = [this](const WireBlock&) {
+      if (answers.empty()) return Bytes{};
+      Bytes next = std::move(answers.front());
       answers.pop_front();
-    }
+      return next;
+    };
   }
 
-  ScriptedPort& port_;
-  Bytes pending_;
+  std::deque<Bytes> answers;
 };
 
 // Bytes from a list of small numbers, for answers such as {0x00, 0x81, 0x2C}.

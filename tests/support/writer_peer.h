@@ -19,7 +19,14 @@ class WriterPeer {
   }
 
   std::function<Bytes(const WireBlock&)> answer = [](const WireBlock&) { return ToBytes("OK"); };
+  // Applied to the echo before it is sent, to play a garbled writer.
+  std::function<void(WireBlock&)> doctorEcho;
   std::vector<WireBlock> blocks;
+
+  // Every block is answered with the same bytes.
+  void AlwaysAnswer(Bytes bytes) {
+    answer = [bytes = std::move(bytes)](const WireBlock&) { return bytes; };
+  }
 
   // The operation codes of the blocks received, in order.
   std::vector<int> Codes() const {
@@ -49,7 +56,8 @@ class WriterPeer {
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(wire.size()));
       const WireBlock block = SubtractKey(wire, ScrambleKeySend);
       blocks.push_back(block);
-      const WireBlock echo = AddKey(block, ScrambleKeyEcho);
+      WireBlock echo = AddKey(block, ScrambleKeyEcho);
+      if (doctorEcho) doctorEcho(echo);
       port_.Feed(Bytes(echo.begin(), echo.end()));
       port_.Feed(answer(block));
     }
