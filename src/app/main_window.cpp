@@ -8,6 +8,7 @@
 
 #include "app/option_refresh.h"
 #include "app/window_logic.h"
+#include "code/code_view.h"
 #include "station/control_ids.h"
 
 namespace kvl {
@@ -109,10 +110,7 @@ void MainWindow::ShowCodeView(bool on) { kvl::ShowCodeView(panel_, on); }
 void MainWindow::PrepareCodeView() {
   panel_.SetListView(id::kCodeViewList, CodeViewSetup());
   MirrorCodeViewPage();
-  station_.ViewAddress = 0;
-  panel_.SetText(id::kViewAddress, "00000");
-  panel_.SetChecked(id::kViewMemory, true);
-  panel_.SetChecked(id::kViewAscii, false);
+  kvl::PrepareCodeView(station_, panel_);
 }
 
 void MainWindow::RefreshCommandBlock() { kvl::RefreshCommandBlock(station_, panel_); }

@@ -61,14 +61,14 @@ std::string CodeViewText(const CodeViewSnapshot& page) {
   return out;
 }
 
-void PrepareCodeView(Context& ctx) {
-  ctx.station.ViewAddress = 0;
-  ctx.controls.SetText(id::kViewAddress, "00000");
-  ctx.controls.SetText(id::kCodeViewGroup, text::kViewMemoryCaption);
-  ctx.controls.SetChecked(id::kViewMemory, true);
-  ctx.controls.SetChecked(id::kViewChip, false);
-  ctx.controls.SetChecked(id::kViewMaster, false);
-  ctx.controls.SetChecked(id::kViewAscii, false);
+void PrepareCodeView(Station& station, Controls& controls) {
+  station.ViewAddress = 0;
+  controls.SetText(id::kViewAddress, "00000");
+  controls.SetText(id::kCodeViewGroup, text::kViewMemoryCaption);
+  controls.SetChecked(id::kViewMemory, true);
+  controls.SetChecked(id::kViewChip, false);
+  controls.SetChecked(id::kViewMaster, false);
+  controls.SetChecked(id::kViewAscii, false);
 }
 
 void CodeView(Context& ctx, std::uint8_t code, const PasswordCheck& checkPassword) {

@@ -26,7 +26,7 @@ inline constexpr std::int32_t kLastDisplayAddress = 0xFFF00;
 
 // The first opening of the view: display address 0, "00000" in the address box, the
 // programmer-memory source chosen and ASCII display off.
-void PrepareCodeView(Context& ctx);
+void PrepareCodeView(Station& station, Controls& controls);
 
 // One refresh of the view for operation code (50 .. 57): 51 takes the address box, 53 and
 // 54 page back and forward, every other code shows the current page again. Reads the

@@ -75,7 +75,7 @@ TEST_F(CodeSimTest, SavedMemoryLoadsBackIntoTheBuffer) {
 
 TEST_F(CodeSimTest, DebugModeChipViewStillReadsThroughTheWriter) {
   controls.SetChecked(id::kDebugMode, true);
-  PrepareCodeView(ctx);
+  PrepareCodeView(ctx.station, ctx.controls);
   controls.SetChecked(id::kViewMemory, false);
   controls.SetChecked(id::kViewChip, true);
   controls.SetText(id::kViewAddress, "100");

@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 class CodeViewTest : public CodeTest {
  protected:
   CodeViewTest() {
-    PrepareCodeView(ctx);
+    PrepareCodeView(ctx.station, ctx.controls);
     memories[3][0x120] = 0xA5;
     memories[16][0x120] = 0x16;
     memories[22][0x120] = 0x22;
