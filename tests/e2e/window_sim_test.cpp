@@ -1,0 +1,81 @@
+// The window program against kvlwriter-sim run as a separate process: the remembered port
+// COM1 is mapped to the simulator's pseudo-terminal, start-up finds the writer there and
+// shows its options, and a reset typed at the simulator shows the reset text.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/window_run.h"
+#include "gui/programmer_app.h"
+#include "gui/qt_operator.h"
+#include "gui_test_support.h"
+#include "sim_writer.h"
+#include "station/control_ids.h"
+
+namespace kvl {
+namespace {
+
+TEST(WindowSimTest, FindsTheSimulatorOnTheRememberedPortAndNoticesItsReset) {
+  test::EnsureGuiApp();
+  test::SimWriter sim(KVLWRITER_SIM);
+  const std::string device = sim.Device();
+  ASSERT_FALSE(device.empty());
+
+  const std::filesystem::path configDir =
+      std::filesystem::temp_directory_path() / ("kvl-window-sim-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(configDir);
+  std::ofstream(configDir / "kvlwriter.ini") << "[Software\\kvlwriter]\ncom-kvl20a=com1\n";
+  ::setenv("KVLWRITER_CONFIG_DIR", configDir.c_str(), 1);
+  ::setenv("KVLWRITER_COM1", device.c_str(), 1);
+
+  char program[] = "kvlwriter";
+  char* argv[] = {program, nullptr};
+  int argc = 1;
+  Station station;
+  Panel panel;
+  QtOperator op(panel);
+  cli::WindowRun run(argc, argv, station, panel, op);
+  ASSERT_EQ(run.VirtualWriterInUse(), nullptr);
+
+  auto window = BuildMainWindow(station, panel, op, run);
+  op.SetOwner(window.get());
+  run.Start(window->Window());
+  window->show();
+
+  auto* status = qobject_cast<QLineEdit*>(window->Control(id::kStatusLine));
+  ASSERT_NE(status, nullptr);
+  const QString detected = QString::fromUtf8("OK, 已检测到 KVL-V2.0A 连接在端口 COM1");
+  EXPECT_TRUE(test::WaitUntil([&] { return status->text() == detected; }, 30000))
+      << status->text().toStdString();
+  auto checked = [&](int id) {
+    auto* button = qobject_cast<QAbstractButton*>(window->Control(id));
+    return button != nullptr && button->isChecked();
+  };
+  EXPECT_TRUE(test::WaitUntil([&] { return checked(id::kAutoVerify); }, 10000));
+  for (int on : {id::kCom1, id::kChipMtp, id::kVdd50, id::kVpp12, id::kSam, id::kAutoVerify,
+                 id::kAutoReadProtect, id::kEnableSmart}) {
+    EXPECT_TRUE(checked(on)) << on;
+  }
+
+  ASSERT_TRUE(sim.Command("reset", "reset announced"));
+  const QString reset = QString::fromUtf8(
+      "OK,检测到 KVL-V2.0A 已复位!请点击[下载文件代码]按钮以刷新编程器内存代码");
+  EXPECT_TRUE(test::WaitUntil([&] { return status->text() == reset; }, 30000))
+      << status->text().toStdString();
+
+  op.Close();
+  window->close();
+  run.Finish(panel);
+  ::unsetenv("KVLWRITER_COM1");
+  std::ifstream saved(configDir / "kvlwriter.ini");
+  std::string content((std::istreambuf_iterator<char>(saved)), {});
+  EXPECT_NE(content.find("com-kvl20a=com1"), std::string::npos) << content;
+  std::filesystem::remove_all(configDir);
+}
+
+}  // namespace
+}  // namespace kvl
