@@ -3,8 +3,6 @@
 // shows its options, and a reset typed at the simulator shows the reset text.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +10,7 @@
 #include "cli/window_run.h"
 #include "gui/programmer_app.h"
 #include "gui/qt_operator.h"
-#include "gui_test_support.h"
+#include "window_checks.h"
 #include "sim_writer.h"
 #include "station/control_ids.h"
 
@@ -46,26 +44,10 @@ TEST(WindowSimTest, FindsTheSimulatorOnTheRememberedPortAndNoticesItsReset) {
   run.Start(window->Window());
   window->show();
 
-  auto* status = qobject_cast<QLineEdit*>(window->Control(id::kStatusLine));
-  ASSERT_NE(status, nullptr);
-  const QString detected = QString::fromUtf8("OK, 已检测到 KVL-V2.0A 连接在端口 COM1");
-  EXPECT_TRUE(test::WaitUntil([&] { return status->text() == detected; }, 30000))
-      << status->text().toStdString();
-  auto checked = [&](int id) {
-    auto* button = qobject_cast<QAbstractButton*>(window->Control(id));
-    return button != nullptr && button->isChecked();
-  };
-  EXPECT_TRUE(test::WaitUntil([&] { return checked(id::kAutoVerify); }, 10000));
-  for (int on : {id::kCom1, id::kChipMtp, id::kVdd50, id::kVpp12, id::kSam, id::kAutoVerify,
-                 id::kAutoReadProtect, id::kEnableSmart}) {
-    EXPECT_TRUE(checked(on)) << on;
-  }
+  test::ExpectDetectedOnCom1(*window);
 
   ASSERT_TRUE(sim.Command("reset", "reset announced"));
-  const QString reset = QString::fromUtf8(
-      "OK,检测到 KVL-V2.0A 已复位!请点击[下载文件代码]按钮以刷新编程器内存代码");
-  EXPECT_TRUE(test::WaitUntil([&] { return status->text() == reset; }, 30000))
-      << status->text().toStdString();
+  test::ExpectResetShown(*window);
 
   op.Close();
   window->close();

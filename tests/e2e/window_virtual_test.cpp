@@ -3,8 +3,6 @@
 // writer shows the reset text within a few timer ticks.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QPixmap>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +10,7 @@
 #include "cli/window_run.h"
 #include "gui/programmer_app.h"
 #include "gui/qt_operator.h"
-#include "gui_test_support.h"
+#include "window_checks.h"
 #include "station/control_ids.h"
 
 namespace kvl {
@@ -42,29 +40,13 @@ TEST(WindowVirtualTest, StartsOnTheVirtualWriterAndNoticesItsReset) {
   run.Start(window->Window());
   window->show();
 
-  auto* status = qobject_cast<QLineEdit*>(window->Control(id::kStatusLine));
-  ASSERT_NE(status, nullptr);
-  const QString detected = QString::fromUtf8("OK, 已检测到 KVL-V2.0A 连接在端口 COM1");
-  EXPECT_TRUE(test::WaitUntil([&] { return status->text() == detected; }, 30000))
-      << status->text().toStdString();
-  auto checked = [&](int id) {
-    auto* button = qobject_cast<QAbstractButton*>(window->Control(id));
-    return button != nullptr && button->isChecked();
-  };
-  EXPECT_TRUE(test::WaitUntil([&] { return checked(id::kAutoVerify); }, 10000));
-  for (int on : {id::kCom1, id::kChipMtp, id::kVdd50, id::kVpp12, id::kSam, id::kAutoVerify,
-                 id::kAutoReadProtect, id::kEnableSmart, id::kBuzzer}) {
-    EXPECT_TRUE(checked(on)) << on;
-  }
+  test::ExpectDetectedOnCom1(*window);
 
   std::filesystem::create_directories(KVL_ARTIFACT_DIR);
   window->grab().save(QString(KVL_ARTIFACT_DIR) + "/window_virtual_detected.png");
 
   writer->AnnounceReset();
-  const QString reset = QString::fromUtf8(
-      "OK,检测到 KVL-V2.0A 已复位!请点击[下载文件代码]按钮以刷新编程器内存代码");
-  EXPECT_TRUE(test::WaitUntil([&] { return status->text() == reset; }, 30000))
-      << status->text().toStdString();
+  test::ExpectResetShown(*window);
 
   op.Close();
   window->close();

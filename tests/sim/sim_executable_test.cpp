@@ -1,12 +1,6 @@
 // kvlwriter-sim as a user runs it: started as a process, it prints its device, the real
 // link talks to it over the pty, and it ends cleanly on quit, SIGTERM or SIGINT, saving its
 // state. Waits are bounded polls on its output, never sleeps.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,89 +8,12 @@
 
 #include "platform/posix_serial_port.h"
 #include "sim_fixture.h"
+#include "support/child_process.h"
 
 namespace kvl::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SimProcess {
- public:
-  explicit SimProcess(const std::vector<std::string>& args) {
-    int in[2];
-    int out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], STDIN_FILENO);
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(in[1]);
-      ::close(out[0]);
-      std::vector<char*> argv{const_cast<char*>(KVLWRITER_SIM_PATH)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(KVLWRITER_SIM_PATH, argv.data());
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    stdin_ = in[1];
-    stdout_ = out[0];
-  }
-  ~SimProcess() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (stdin_ >= 0) ::close(stdin_);
-    if (stdout_ >= 0) ::close(stdout_);
-  }
-
-  // Output read until it contains text, end of output, or the deadline.
-  bool WaitFor(const std::string& text, std::chrono::seconds deadline = std::chrono::seconds(10)) {
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    while (output.find(text) == std::string::npos) {
-      if (!ReadMore(until)) return false;
-    }
-    return true;
-  }
-  // Reads until the process closes its output, then collects its exit status.
-  int WaitExit(std::chrono::seconds deadline = std::chrono::seconds(10)) {
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    while (ReadMore(until)) {
-    }
-    if (std::chrono::steady_clock::now() >= until) return -1;
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    exited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  void Send(const std::string& line) {
-    [[maybe_unused]] ssize_t w = ::write(stdin_, line.data(), line.size());
-  }
-  void Signal(int sig) { ::kill(pid_, sig); }
-
-  std::string output;
-
- private:
-  bool ReadMore(std::chrono::steady_clock::time_point until) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{stdout_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buffer[512];
-    ssize_t n = ::read(stdout_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int stdout_ = -1;
-  bool exited_ = false;
-};
 
 struct EndCase {
   const char* name;
@@ -113,7 +30,7 @@ TEST_P(SimExecutableTest, ServesOnItsPtyAndEndsCleanlyKeepingItsState) {
   const std::string link = (dir / "com1").string();
   const std::string state = (dir / "state").string();
   {
-    SimProcess sim({"--link", link, "--state", state});
+    ChildProcess sim(KVLWRITER_SIM_PATH, {"--link", link, "--state", state});
     ASSERT_TRUE(sim.WaitFor("virtual writer on " + link)) << sim.output;
 
     RealClock clock;
