@@ -52,7 +52,7 @@ struct ControlSpec {
   PixelRect rect;
   unsigned styles;         // style:: bits
   FontRole font;
-  std::optional<Rgb> colour;  // fixed text colour, when the design gives one
+  std::optional<Rgb> colour;  // fixed text colour, for the controls that have one
   Face face;
 };
 

@@ -35,7 +35,7 @@ class Operator {
 
   // --- dialogs; each answers "cancelled" (nullopt) unless a front end implements it ---
 
-  // Standard open / save dialogs. filter is the design's filter string
+  // Standard open / save dialogs. filter is the program's filter string
   // ("hex文件(*.hex)|*.hex|...||"); the result is the chosen path.
   virtual std::optional<std::string> ChooseFileToOpen(const std::string& /*filter*/) {
     return std::nullopt;
