@@ -7,7 +7,9 @@ function(kvl_strict target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   if(KVL_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=${KVL_SANITIZE} -fno-omit-frame-pointer)
+    # Any finding ends the program, so a test that trips one fails.
+    target_compile_options(${target} PRIVATE -fsanitize=${KVL_SANITIZE} -fno-sanitize-recover=all
+                           -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=${KVL_SANITIZE})
   endif()
 endfunction()

@@ -14,7 +14,7 @@ inline constexpr std::string_view ScrambleKeyEcho = "846102739501462839071628457
 
 using WireBlock = std::array<std::uint8_t, CommandBlock::kSize>;
 
-// byte i + key byte i, modulo 256.
+// byte i + key byte i, modulo 256. Both take keys of at least 40 characters.
 WireBlock AddKey(const WireBlock& block, std::string_view key);
 // byte i - key byte i, modulo 256.
 WireBlock SubtractKey(const WireBlock& wire, std::string_view key);

@@ -20,7 +20,9 @@ TEST(ScrambleTest, KeyArithmeticWrapsBothWays) {
   EXPECT_EQ(AddKey(block, ScrambleKeySend)[0], 0x41);
   WireBlock wrapped{};
   wrapped[0] = 0x25;
-  EXPECT_EQ(SubtractKey(wrapped, "5")[0], 0xF0);  // '5' is 0x35
+  std::string key(CommandBlock::kSize, '\0');
+  key[0] = '5';  // 0x35
+  EXPECT_EQ(SubtractKey(wrapped, key)[0], 0xF0);
 }
 
 TEST(ScrambleTest, ZeroBlockGoesOutAsTheFirstFortyKeyBytes) {
