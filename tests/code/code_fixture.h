@@ -15,17 +15,13 @@
 #include "code/password_check.h"
 #include "link/context.h"
 #include "station/control_ids.h"
-#include "support/dialog_operator.h"
-#include "support/fake_controls.h"
-#include "support/scripted_port.h"
-#include "support/writer_peer.h"
+#include "support/scripted_station.h"
 
 namespace kvl::test {
 
-class CodeTest : public ::testing::Test {
+class CodeTest : public ::testing::Test, public ScriptedStation {
  protected:
   CodeTest() {
-    station.WriterFound = true;
     // The writer's three memories: programmer memory (read code 3), chip (16), master (22).
     for (int code : {3, 16, 22}) memories[code].assign(kImageSize, 0xFF);
     peer.answer = [this](const WireBlock& block) { return Answer(block); };
@@ -60,21 +56,6 @@ class CodeTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  ScriptedPort* InstallPort() {
-    auto owned = std::make_unique<ScriptedPort>(clock);
-    ScriptedPort* raw = owned.get();
-    station.Port = std::move(owned);
-    return raw;
-  }
-
-  VirtualClock clock;
-  Station station;
-  DialogOperator op;
-  FakeControls controls;
-  Link link{station, op, clock};
-  ScriptedPort* port = InstallPort();
-  WriterPeer peer{*port};
-  Context ctx{station, link, controls, op, {}};
   std::map<int, std::vector<std::uint8_t>> memories;
   std::filesystem::path dir;
 

@@ -8,29 +8,20 @@
 #include "config/config_texts.h"
 #include "config/password.h"
 #include "link/context.h"
-#include "support/dialog_operator.h"
-#include "support/fake_controls.h"
-#include "support/writer_peer.h"
+#include "support/scripted_station.h"
 
 namespace kvl::test {
 namespace {
 
-class PasswordTest : public ::testing::Test {
+class PasswordTest : public ::testing::Test, public ScriptedStation {
  protected:
   PasswordTest() {
-    station.WriterFound = true;
     peer.answer = [this](const WireBlock& block) {
       const int code = block[CommandBlock::kOperationAt];
       if (code == kCheckPasswordCode) return ToBytes("OK" + checkReply);
       if (code == kChangePasswordCode) return ToBytes("OK" + changeReply);
       return ToBytes("OK");
     };
-  }
-  ScriptedPort* InstallPort() {
-    auto owned = std::make_unique<ScriptedPort>(clock);
-    ScriptedPort* raw = owned.get();
-    station.Port = std::move(owned);
-    return raw;
   }
   std::vector<WireBlock> BlocksWithCode(int code) const {
     std::vector<WireBlock> found;
@@ -49,14 +40,6 @@ class PasswordTest : public ::testing::Test {
     return bytes;
   }
 
-  VirtualClock clock;
-  Station station;
-  DialogOperator op;
-  FakeControls controls;
-  Link link{station, op, clock};
-  ScriptedPort* port = InstallPort();
-  WriterPeer peer{*port};
-  Context ctx{station, link, controls, op, {}};
   std::string checkReply = "OK";
   std::string changeReply = "OK";
 };
