@@ -13,6 +13,9 @@ enum class Icon { kNone, kInformation, kWarning, kQuestion, kError };
 enum class Buttons { kOk, kYesNo };
 enum class Answer { kOk, kYes, kNo, kCancel };
 
+// Progress of a long transfer. stage names what is under way, one of: "download",
+// "program", "verify", "blank", "checksum", "copy", "save-hex", "view"; done and total count
+// bytes of the address range.
 struct Progress {
   std::string stage;      // what is under way, e.g. "download"
   std::size_t done = 0;   // units done so far
@@ -32,6 +35,12 @@ class Operator {
 
   // Structured progress of a long transfer, besides its status texts. Optional.
   virtual void ReportProgress(const Progress& /*progress*/) {}
+  // The transfer last reported has ended, well or not: the front end hides its bar.
+  virtual void EndProgress() {}
+
+  // A tone of frequencyHz for milliseconds, returning when it has sounded, so that beep
+  // patterns keep their timing. Front ends without sound do nothing.
+  virtual void Beep(int /*frequencyHz*/, int /*milliseconds*/) {}
 
   // --- dialogs; each answers "cancelled" (nullopt) unless a front end implements it ---
 
