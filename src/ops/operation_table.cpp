@@ -1,7 +1,12 @@
 #include "ops/operation_table.h"
 
+#include "config/buzzer.h"
 #include "config/code_operations.h"
+#include "config/counters.h"
+#include "config/eeprom_init.h"
 #include "config/password.h"
+#include "config/writer_lock.h"
+#include "ops/run_operation.h"
 
 namespace kvl {
 namespace {
@@ -13,6 +18,11 @@ void CodeViewOperation(Context& ctx) { CodeView(ctx, ctx.station.Block.Operation
 // follows a chosen file joins here when it is built.)
 void ChooseFileOperation(Context& ctx) { ChooseAndLoadFile(ctx); }
 
+// Operation 30 ends with the storage initialisation, run nested on this worker.
+void EepromInitOperation(Context& ctx) {
+  InitialiseEeprom(ctx, [](Context& nested) { RunOperation(nested); });
+}
+
 }  // namespace
 
 const OperationTable& Operations() {
@@ -22,6 +32,12 @@ const OperationTable& Operations() {
       {15, SaveMemoryAsHex},
       {19, ChooseFileOperation},
       {28, ChangePassword},
+      {30, EepromInitOperation},
+      {32, SetCounters},
+      {33, SetWriterLock},
+      {34, SwitchBuzzer},
+      {35, ClearCounter},
+      {36, PauseCounting},
       {44, LockedFileOperation},
       {50, CodeViewOperation},
       {51, CodeViewOperation},

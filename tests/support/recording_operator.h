@@ -32,7 +32,7 @@ class RecordingOperator : public Operator {
       answers.pop_front();
       return a;
     }
-    return buttons == Buttons::kYesNo ? Answer::kYes : Answer::kOk;
+    return IsQuestion(buttons) ? Answer::kYes : Answer::kOk;
   }
   std::string LastStatus() const {
     std::lock_guard lock(mutex_);
