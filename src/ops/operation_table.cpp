@@ -2,6 +2,11 @@
 
 #include "config/code_operations.h"
 #include "config/password.h"
+#include "config/programmer_storage.h"
+#include "ops/chip_checks.h"
+#include "ops/chip_command.h"
+#include "ops/debug_mode.h"
+#include "ops/download.h"
 
 namespace kvl {
 namespace {
@@ -9,9 +14,14 @@ namespace {
 // Operations 50 .. 57 share the memory view; it needs the code that started it.
 void CodeViewOperation(Context& ctx) { CodeView(ctx, ctx.station.Block.Operation()); }
 
-// Operation 19: the open dialog, then the load of the chosen file. (The download that
-// follows a chosen file joins here when it is built.)
-void ChooseFileOperation(Context& ctx) { ChooseAndLoadFile(ctx); }
+// Operation 9: in debug mode the PC reads the chip back itself.
+void VerifyChip(Context& ctx) {
+  if (DebugMode(ctx)) {
+    VerifyOnPc(ctx);
+  } else {
+    VerifyOnWriter(ctx, kVerifyChipCode);
+  }
+}
 
 }  // namespace
 
@@ -19,9 +29,21 @@ const OperationTable& Operations() {
   // One row per operation code the worker dispatches; each operation joins the table here
   // when it is built.
   static const OperationTable table{
+      {2, DownloadCode},
+      {4, ChipChecksum},
+      {5, ProgrammerChecksum},
+      {6, BlankCheck},
+      {7, ChipCommand},
+      {9, VerifyChip},
+      {10, ChipCommand},
+      {11, ChipCommand},
+      {12, ChipCommand},
+      {13, ChipCommand},
       {15, SaveMemoryAsHex},
-      {19, ChooseFileOperation},
+      {19, ChooseFileAndDownload},
       {28, ChangePassword},
+      {41, InitProgrammerStorage},
+      {43, ChipCommand},
       {44, LockedFileOperation},
       {50, CodeViewOperation},
       {51, CodeViewOperation},
