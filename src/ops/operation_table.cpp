@@ -1,12 +1,14 @@
 #include "ops/operation_table.h"
 
 #include "config/code_operations.h"
+#include "config/id_code.h"
 #include "config/password.h"
 #include "config/programmer_storage.h"
 #include "ops/chip_checks.h"
 #include "ops/chip_command.h"
 #include "ops/debug_mode.h"
 #include "ops/download.h"
+#include "ops/programming.h"
 
 namespace kvl {
 namespace {
@@ -22,6 +24,8 @@ void VerifyChip(Context& ctx) {
     VerifyOnWriter(ctx, kVerifyChipCode);
   }
 }
+
+void ProgramChip(Context& ctx) { ProgramFromMemory(ctx, kProgramFromMemoryCode); }
 
 }  // namespace
 
@@ -40,8 +44,11 @@ const OperationTable& Operations() {
       {12, ChipCommand},
       {13, ChipCommand},
       {15, SaveMemoryAsHex},
+      {18, ProgramChip},
       {19, ChooseFileAndDownload},
       {28, ChangePassword},
+      {39, WriteIdCode},
+      {40, ProgramDirect},
       {41, InitProgrammerStorage},
       {43, ChipCommand},
       {44, LockedFileOperation},
