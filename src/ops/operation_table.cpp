@@ -4,6 +4,7 @@
 #include "config/id_code.h"
 #include "config/password.h"
 #include "config/programmer_storage.h"
+#include "ops/auto_program.h"
 #include "ops/chip_checks.h"
 #include "ops/chip_command.h"
 #include "ops/debug_mode.h"
@@ -38,6 +39,7 @@ const OperationTable& Operations() {
       {5, ProgrammerChecksum},
       {6, BlankCheck},
       {7, ChipCommand},
+      {8, AutoProgram},
       {9, VerifyChip},
       {10, ChipCommand},
       {11, ChipCommand},
