@@ -5,8 +5,10 @@
 #include "config/password.h"
 #include "config/programmer_storage.h"
 #include "ops/auto_program.h"
+#include "ops/chip_blocks.h"
 #include "ops/chip_checks.h"
 #include "ops/chip_command.h"
+#include "ops/chip_copy.h"
 #include "ops/debug_mode.h"
 #include "ops/download.h"
 #include "ops/programming.h"
@@ -23,6 +25,24 @@ void VerifyChip(Context& ctx) {
     VerifyOnPc(ctx);
   } else {
     VerifyOnWriter(ctx, kVerifyChipCode);
+  }
+}
+
+// Operations 14 and 26: in debug mode the PC reads the chip (16) or master chip (22) into
+// its buffer.
+void CopyChip(Context& ctx) {
+  if (DebugMode(ctx)) {
+    CopyChipToBuffer(ctx, kReadChipCode);
+  } else {
+    CopyChipToMemory(ctx, kCopyChipCode);
+  }
+}
+
+void CopyMasterChip(Context& ctx) {
+  if (DebugMode(ctx)) {
+    CopyChipToBuffer(ctx, kReadMasterChipCode);
+  } else {
+    CopyChipToMemory(ctx, kCopyMasterChipCode);
   }
 }
 
@@ -45,9 +65,11 @@ const OperationTable& Operations() {
       {11, ChipCommand},
       {12, ChipCommand},
       {13, ChipCommand},
+      {14, CopyChip},
       {15, SaveMemoryAsHex},
       {18, ProgramChip},
       {19, ChooseFileAndDownload},
+      {26, CopyMasterChip},
       {28, ChangePassword},
       {39, WriteIdCode},
       {40, ProgramDirect},
