@@ -205,6 +205,8 @@ TEST_F(WindowOperatorTest, TheWindowHasTheProgramsIcon) {
   ASSERT_FALSE(image.isNull());
   // Drawn, not blank: the chip's dark body is in the middle.
   EXPECT_LT(qGray(image.pixel(16, 24)), 100);
+  QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
+  EXPECT_TRUE(icon.pixmap(128, 128).save(QStringLiteral(KVL_ARTIFACT_DIR "/window-icon.png")));
 }
 
 }  // namespace
