@@ -297,6 +297,7 @@ TEST_F(MainWindowTest, LockedChoiceButtonsSwallowPresses) {
   starter.codes.clear();
   window->Window().SetCodeViewClickLock(true);
   Click(id::kViewChip);
+  QTest::keyClick(Ctl(id::kViewChip), Qt::Key_Space);
   Settle();
   EXPECT_FALSE(panel.Checked(id::kViewChip));
   EXPECT_TRUE(starter.codes.empty());
