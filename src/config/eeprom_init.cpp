@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "config/offline_texts.h"
+#include "config/programmer_storage.h"
 #include "config/writer_reply.h"
 
 namespace kvl {
@@ -53,7 +54,7 @@ void InitialiseEeprom(Context& ctx, NestedRun runNested) {
   }
 
   st.CodeDownloaded = false;
-  st.Block.SetOperation(kInitStorageCode);
+  st.Block.SetOperation(kInitProgrammerStorageCode);
   if (runNested) runNested(ctx);
   st.LinkFailed = false;
   ctx.op.SetStatusText(text::kEepromInitDone);

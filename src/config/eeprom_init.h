@@ -10,7 +10,6 @@
 namespace kvl {
 
 inline constexpr std::uint8_t kEepromInitCode = 30;
-inline constexpr std::uint8_t kInitStorageCode = 41;
 
 // The factory block: signature, operation 30, serial MTP, options 0x39 (verify, read and
 // hardware write protection, SMART), flags 0x08 (buzzer on), counter 0 of maximum 10000,

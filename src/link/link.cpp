@@ -15,7 +15,10 @@ Link::Link(Station& station, Operator& op, Clock& clock)
 
 void Link::Pause(int milliseconds) { clock_.Pause(Millis(milliseconds)); }
 
+// Every failure of the link disarms the failure count: a sequence that fails because of the
+// line or the writer's state is not counted against the chip.
 void Link::MarkPortLost() {
+  station_.FailureCountArmed = false;
   if (!portLost_) {
     portLost_ = true;
     station_.LinkFailed = true;
@@ -25,6 +28,7 @@ void Link::MarkPortLost() {
 }
 
 void Link::Fail(const std::string& text) {
+  station_.FailureCountArmed = false;
   station_.LinkFailed = true;
   op_.SetStatusText(portLost_ && Port() ? text::PortLost(Port()->Name()) : text);
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "config/offline_texts.h"
+#include "config/programmer_storage.h"
 #include "offline_fixture.h"
 
 namespace kvl::test {
@@ -67,7 +68,7 @@ TEST_F(EepromInitTest, ShowsTheSevenStagesThenInitialisesStorage) {
   std::vector<std::string> expected(std::begin(text::kEepromStages), std::end(text::kEepromStages));
   expected.push_back(text::kEepromInitDone);
   EXPECT_EQ(op.statuses, expected);
-  EXPECT_EQ(nestedCodes, (std::vector<int>{kInitStorageCode}));
+  EXPECT_EQ(nestedCodes, (std::vector<int>{kInitProgrammerStorageCode}));
   EXPECT_FALSE(station.LinkFailed);
   EXPECT_FALSE(station.CodeDownloaded);
 }
