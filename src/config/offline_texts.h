@@ -1,6 +1,6 @@
 #pragma once
-// The operator-visible texts of the writer's offline settings: burn counters, lock, buzzer,
-// EEPROM initialisation.
+// The operator-visible texts of the writer's offline settings: burn counters, ID code
+// settings, lock, buzzer, EEPROM initialisation.
 namespace kvl::text {
 
 // Writing a change into the writer's offline settings too.
@@ -33,6 +33,11 @@ inline constexpr const char* kSetCounterWriteQuestion =
 inline constexpr const char* kSettingCounter = "正在设置计数器,请稍候......";
 inline constexpr const char* kCounterSet = "计数器已成功设置!";
 inline constexpr const char* kCounterSetFailed = "设置烧写计数器失败!";
+
+// ID code settings stored in the writer.
+inline constexpr const char* kStoringIdSettings = "写入增量系统设置,请稍候......";
+inline constexpr const char* kIdSettingsStored = "自动序列号增量系统已成功设置!";
+inline constexpr const char* kIdSettingsStoreFailed = "自动序列号增量系统设置失败!";
 
 // Writer lock.
 inline constexpr const char* kWriterLockedNow = "已设定编程器为锁定状态";

@@ -5,6 +5,7 @@
 #include "config/counters.h"
 #include "config/eeprom_init.h"
 #include "config/id_code.h"
+#include "config/id_code_store.h"
 #include "config/password.h"
 #include "config/programmer_storage.h"
 #include "config/writer_lock.h"
@@ -82,6 +83,7 @@ const OperationTable& Operations() {
       {26, CopyMasterChip},
       {28, ChangePassword},
       {30, EepromInitOperation},
+      {31, StoreIdSettings},
       {32, SetCounters},
       {33, SetWriterLock},
       {34, SwitchBuzzer},
