@@ -16,6 +16,7 @@
 #include "ops/chip_copy.h"
 #include "ops/debug_mode.h"
 #include "ops/download.h"
+#include "ops/master_chip.h"
 #include "ops/programming.h"
 #include "ops/run_operation.h"
 
@@ -80,6 +81,7 @@ const OperationTable& Operations() {
       {15, SaveMemoryAsHex},
       {18, ProgramChip},
       {19, ChooseFileAndDownload},
+      {24, MakeMasterChip},
       {26, CopyMasterChip},
       {28, ChangePassword},
       {30, EepromInitOperation},
