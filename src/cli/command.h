@@ -53,5 +53,7 @@ CliCommand CountersCommand();
 CliCommand LockCommand();
 CliCommand BuzzerCommand();
 CliCommand ProductCodeCommand();
+CliCommand IdCommand();
+CliCommand MasterCommand();
 
 }  // namespace kvl::cli

@@ -15,6 +15,8 @@ const std::vector<CliCommand>& Commands() {
       LockCommand(),
       BuzzerCommand(),
       ProductCodeCommand(),
+      IdCommand(),
+      MasterCommand(),
   };
   return table;
 }

@@ -23,7 +23,8 @@ int OutcomeOrStop(CliSession& session, std::size_t statusMark, std::size_t messa
   const auto messages = session.op().Messages();
   for (std::size_t i = messageMark; i < messages.size(); ++i) {
     if (messages[i].text != stopText) continue;
-    if (session.station().LinkFailed) break;  // a later failure explains itself
+    // A status text shown after it explains the failure better.
+    if (session.op().Statuses().size() > statusMark) break;
     const std::string reason(stopText);
     session.Result().Add("error", reason);
     if (!session.settings().json) std::cerr << "kvlwriter-cli: " << reason << std::endl;

@@ -157,4 +157,32 @@ TEST_F(CliOfflineTest, ProductCodeInitialisesTheEepromToFactoryValues) {
   EXPECT_TRUE(sim.Command("show", "product code: 4142313243443334"));
 }
 
+TEST_F(CliOfflineTest, IdCodeSettingsShowInTheConfiguration) {
+  const CliRun set = Run("--password '' id set --rom fc10 --start 16777215 --step 123 --enable");
+  ASSERT_EQ(set.exitCode, 0) << set.out;
+  EXPECT_SHOWS(set, "自动序列号增量系统已成功设置!\n");
+  CliRun config = Run("config");
+  EXPECT_SHOWS(config, "ID码写入功能: 开\n");
+  EXPECT_SHOWS(config, "ROM地址: 0FC10\n");
+  EXPECT_SHOWS(config, "起始数据: 16777215\n");
+  EXPECT_SHOWS(config, "增量: 12\n");
+
+  const CliRun invalid = Run("--password '' id set --rom FFFD --start 1 --step 1 --enable");
+  EXPECT_EQ(invalid.exitCode, 1) << invalid.out;
+  EXPECT_SHOWS(invalid, "无效的ROM地址设置!");
+  EXPECT_EQ(invalid.out.find("操作未完成"), std::string::npos) << invalid.out;
+
+  ASSERT_EQ(Run("--password '' id set --rom 0 --start 0 --step 0 --disable").exitCode, 0);
+  config = Run("config");
+  EXPECT_SHOWS(config, "ID码写入功能: 关\n");
+  EXPECT_SHOWS(config, "ROM地址: 0FC10\n");  // switched off, the values kept
+}
+
+TEST_F(CliOfflineTest, MasterWithoutDownloadedCodeSaysSo) {
+  const CliRun master = Run("--password '' --yes master");
+  EXPECT_EQ(master.exitCode, 1) << master.out;
+  EXPECT_SHOWS(master, "kvlwriter-cli: ");
+  EXPECT_EQ(master.out.find("操作未完成"), std::string::npos) << master.out;
+}
+
 }  // namespace
