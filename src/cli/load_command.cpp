@@ -29,7 +29,7 @@ void LoadFromPathBox(CliSession& session) {
   RunOperation(ctx, kLoadOnly);
 }
 
-// Lines of the file the load passed over: the window loads such a file as designed, the
+// Lines of the file the load passed over: the window shows only its usual texts, the
 // command line says so on standard error and in the result.
 void ReportLoadNotes(CliSession& session) {
   const LoadNotes& notes = session.station().LastLoadNotes;

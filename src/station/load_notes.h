@@ -1,7 +1,7 @@
 #pragma once
 // What a code-file load passed over without failing: lines that held no readable record
-// and records of types that carry no code for this program. The window shows the load as
-// designed; the command line warns with these.
+// and records of types that carry no code for this program. The window shows its usual
+// load texts; the command line warns with these.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -154,7 +154,7 @@ TEST_F(LoadTest, SkippedLinesAndIgnoredRecordsAreCounted) {
                            + ":00000001FF\n";                  // 8: end
   Load(WriteFile("a.hex", file));
   ASSERT_FALSE(station.LinkFailed) << op.LastStatus();
-  EXPECT_EQ(op.LastStatus(), text::kLoadSucceeded);  // the window's texts are as designed
+  EXPECT_EQ(op.LastStatus(), text::kLoadSucceeded);  // the window shows its usual text
   const LoadNotes& notes = station.LastLoadNotes;
   EXPECT_EQ(notes.skippedLines, 3u);
   EXPECT_EQ(notes.ignoredRecords, 1u);

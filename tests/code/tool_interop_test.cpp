@@ -70,7 +70,7 @@ TEST_F(ToolInteropTest, HexWrittenByTheToolsLoadsByteForByte) {
 }
 
 TEST_F(ToolInteropTest, FilesOver64KiBWithLinearAddressRecordsLoadByteForByte) {
-  // srec_cat reaches past 64 KiB with type 04 records; read as designed (ignored) the
+  // srec_cat reaches past 64 KiB with type 04 records; with those records ignored the
   // upper 6 KiB would fold onto address 0. objcopy uses type 02.
   const std::string image = RandomBytes(70 * 1024, 13);
   const std::string bin = WriteFile("image.bin", image);
