@@ -179,6 +179,7 @@ TEST(SettingsFileTest, AHandWrittenFileKeepsItsCommentsAndMappingWhenThePortIsSa
   settings.Load();
   EXPECT_EQ(settings.Get(SettingsFile::kPortMapSection, "COM1"), "/dev/ttyUSB0");
   EXPECT_EQ(settings.Get(SettingsFile::kPortSection, SettingsFile::kPortValue), "com2");
+  ::unsetenv("KVLWRITER_COM1");
   EXPECT_EQ(DevicePathFor("COM1", &settings), "/dev/ttyUSB0");
 
   settings.Set(SettingsFile::kPortSection, SettingsFile::kPortValue, "com1");
