@@ -82,7 +82,9 @@ TEST_F(SessionOnVirtualWriterTest, StartupOnTheWritersPortShowsItsConfiguration)
 TEST_F(SessionOnVirtualWriterTest, ProbingAPortWithoutTheWriterFailsAfterTwoTries) {
   session.Startup("COM2");
   session.WaitIdle();
-  EXPECT_EQ(op.LastStatus(), text::kWriterBusy);
+  // The busy text, then why the port would not open.
+  EXPECT_EQ(op.LastStatus().rfind(std::string(text::kWriterBusy) + " ", 0), 0u) << op.LastStatus();
+  EXPECT_NE(op.LastStatus().find("COM2"), std::string::npos);
   EXPECT_TRUE(station.LinkFailed);
   EXPECT_TRUE(station.RetryTimerArmed);
   EXPECT_GE(clock.Now(), std::chrono::milliseconds(100));
