@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "config/master_chip_fields.h"
 #include "platform/writer_text.h"
 
 namespace kvl::cli {
@@ -127,6 +128,41 @@ std::optional<std::string> CliOperator::AskNewPassword() {
     }
     std::cerr << "[输入错误] 新密码两次输入不相同,请重新输入!" << std::endl;
   }
+}
+
+std::optional<Operator::CounterEntry> CliOperator::AskCounterSettings(const CounterEntry&) {
+  std::lock_guard lock(mutex_);
+  std::optional<CounterEntry> entry = answers_.counters;
+  answers_.counters.reset();
+  return entry;
+}
+
+std::optional<Operator::ProductCodeEntry> CliOperator::AskProductCode() {
+  std::lock_guard lock(mutex_);
+  if (!answers_.productCode) return std::nullopt;
+  // Both entries keep their first 8 characters, as the dialog's fields do.
+  return ProductCodeEntry{answers_.productCode->password.substr(0, kSecretLength),
+                          answers_.productCode->snc.substr(0, kSecretLength)};
+}
+
+bool CliOperator::ConfirmMasterChip(const MasterChipSettings& settings) {
+  std::unique_lock lock(mutex_);
+  std::string table = std::string(text::kMasterChipHeading) + "\n";
+  bool stepsShown = false;
+  for (const MasterChipField& field : MasterChipFields(settings)) {
+    if (field.automaticStep && !stepsShown) {
+      table += std::string("  ") + text::kMasterChipStepsGroup + "\n";
+      stepsShown = true;
+    }
+    table += (field.automaticStep ? "    " : "  ") + field.label + field.value + "\n";
+  }
+  messages_.push_back({text::kMasterChipTitle, table});
+  if (!quiet_) std::cout << '[' << text::kMasterChipTitle << "]\n" << table << std::flush;
+  if (answers_.yes) return true;
+  if (!CanAsk()) return false;
+  lock.unlock();
+  const auto reply = Prompt("[y/N] ", false);
+  return reply && (*reply == "y" || *reply == "Y" || *reply == "yes");
 }
 
 std::vector<std::string> CliOperator::Statuses() const {

@@ -49,5 +49,9 @@ CliCommand SaveHexCommand();
 CliCommand LockFileCommand();
 CliCommand ViewCommand();
 CliCommand PasswordChangeCommand();
+CliCommand CountersCommand();
+CliCommand LockCommand();
+CliCommand BuzzerCommand();
+CliCommand ProductCodeCommand();
 
 }  // namespace kvl::cli

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/config_texts.h"
-#include "link/reply_token.h"
+#include "config/writer_reply.h"
 #include "platform/writer_text.h"
 
 namespace kvl {
@@ -17,12 +17,7 @@ void UsePassword(Station& station, const std::string& password) {
 
 // Sends code with the current block and reads the writer's two-letter answer.
 std::optional<ReplyToken> SendAndReadReply(Context& ctx, std::uint8_t code) {
-  ctx.station.Block.SetOperation(code);
-  if (!ctx.link.LinkUp()) return std::nullopt;
-  std::array<std::uint8_t, 12> reply{};
-  ctx.link.ReadReply(reply.data(), reply.size(), 2, 100);
-  if (ctx.link.PortLost()) return std::nullopt;  // the port-lost text says it all
-  return ClassifyReply(reply.data());
+  return SendForReply(ctx, code, 12, 100);
 }
 
 }  // namespace

@@ -55,8 +55,10 @@ class Station {
   AddressRange Range;         // the operator's address range, as last read from the boxes
   AddressRange CheckedRange;  // the range last confirmed to match the writer's memory
 
-  // The counter maximum of the counter dialog, sent while its switch is on.
+  // The counter maximum of the counter dialog, sent while its switch is on, and the switch
+  // itself (a copy of bit 0 of block byte 10 that survives the master chip's block).
   std::uint32_t CounterMaximum = 0;
+  bool CounterMaximumEnabled = false;
 
   // The PC-side copies of the writer's burn counts and ID code settings: filled by the
   // configuration read, used and changed by the counter and ID code operations.
