@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/virtual_line.h"
+#include "kvl_version.h"
 
 namespace kvl::cli {
 namespace {
@@ -47,6 +48,7 @@ void PrintJson(const std::string& command, int exitCode, CliSession* session,
 int Main(int argc, char** argv) {
   CLI::App app{"KVL-V2.0A 编程器命令行控制程序"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("kvlwriter-cli ") + KVL_VERSION);
   CliSettings settings;
   std::string chip, vdd, vpp, format, start, end, password;
   std::vector<std::string> automatic;
