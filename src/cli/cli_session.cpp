@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/window_hooks.h"
 #include "cli/virtual_line.h"
+#include "link/trace_log.h"
 
 namespace kvl::cli {
 namespace {
@@ -58,6 +59,12 @@ int CliSession::Connect() {
       std::cerr << "虚拟编程器已启动: " << VirtualLine::kPortName << " -> "
                 << virtualLine_->DevicePath() << std::endl;
     }
+  }
+  if (!settings_.trace.empty()) {
+    std::string why;
+    tracingOpener_ = TracingOpenerFor(settings_.trace, *opener, clock_, &why);
+    if (!tracingOpener_) return UsageError(why);
+    opener = tracingOpener_.get();
   }
   session_ = std::make_unique<WriterSession>(station_, panel_, op_, clock_, *opener);
   window_ = std::make_unique<MainWindow>(station_, panel_, op_, *session_, *frontEnd_);

@@ -70,6 +70,9 @@ int Main(int argc, char** argv) {
   auto* passwordOpt = app.add_option("--password", password, "the operation password");
   app.add_flag("--yes", settings.answers.yes, "answer Yes to every confirmation");
   app.add_flag("--json", settings.json, "print one JSON result object");
+  app.add_option("--trace", settings.trace,
+                 "record every byte crossing the port, decoded, in FILE (- = standard error)")
+      ->type_name("FILE");
 
   std::vector<CommandArguments> arguments(Commands().size());
   std::vector<CLI::App*> subcommands;
