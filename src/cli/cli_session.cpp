@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "app/window_hooks.h"
+#include "cli/port_finder.h"
 #include "cli/virtual_line.h"
 #include "link/trace_log.h"
 
@@ -76,6 +77,11 @@ int CliSession::Connect() {
     port_ = VirtualLine::kPortName;
   } else {
     port_ = RememberedPort(settingsFile_);
+  }
+  if (port_ == kAutoPort) {
+    port_ = FindAutoPort(*opener, clock_, &settingsFile_);
+    if (port_.empty()) return UsageError("未找到应答的编程器 (--port auto 探测了所有可以打开的串口)");
+    if (!settings_.json) std::cerr << "找到编程器: " << port_ << std::endl;
   }
   session_->Startup(port_);
   session_->WaitIdle();

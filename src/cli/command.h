@@ -49,5 +49,6 @@ CliCommand SaveHexCommand();
 CliCommand LockFileCommand();
 CliCommand ViewCommand();
 CliCommand PasswordChangeCommand();
+CliCommand PortsCommand();
 
 }  // namespace kvl::cli

@@ -11,6 +11,7 @@ const std::vector<CliCommand>& Commands() {
       LockFileCommand(),
       ViewCommand(),
       PasswordChangeCommand(),
+      PortsCommand(),
   };
   return table;
 }

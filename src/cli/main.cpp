@@ -54,7 +54,8 @@ int Main(int argc, char** argv) {
   std::vector<std::string> automatic;
 
   app.add_option("--port", settings.port,
-                 "COM1..COM4 (mapped as in the window) or a device path");
+                 "COM1..COM4 (mapped as in the window), a device path, or auto (the first serial device "
+                 "on which a writer answers)");
   app.add_flag("--virtual", settings.virtualWriter,
                "use the built-in virtual writer on a pseudo-terminal as COM1");
   auto* chipOpt = app.add_option("--chip", chip, "chip type")->check(CLI::IsMember({"otp", "mtp"}));

@@ -54,12 +54,7 @@ std::string PortLister::Real(const std::string& path) const {
 
 std::vector<FoundPort> PortLister::List(const SettingsFile* settings) const {
   std::vector<FoundPort> found;
-  const fs::path root = fs::weakly_canonical(fs::path(root_));
-  // The path as the program opens it: the real location with the root taken off again.
-  auto shown = [&](const std::string& real) {
-    const fs::path relative = fs::path(real).lexically_relative(root);
-    return "/" + relative.string();
-  };
+  const fs::path root(root_);
   auto entryFor = [&](const std::string& device) -> FoundPort& {
     auto it = std::find_if(found.begin(), found.end(),
                            [&](const FoundPort& p) { return p.device == device; });
@@ -71,9 +66,14 @@ std::vector<FoundPort> PortLister::List(const SettingsFile* settings) const {
   const std::string byId = "/dev/serial/by-id";
   for (const std::string& name : SortedNames(fs::path(Real(byId)))) {
     const std::string link = byId + "/" + name;
-    const std::string real = Real(link);
-    if (!fs::exists(real)) continue;  // a link left behind by an adapter pulled out
-    entryFor(shown(real)).byIdNames.push_back(link);
+    if (!fs::exists(Real(link))) continue;  // a link left behind by an adapter pulled out
+    // udev links name the device node beside them ("../../ttyUSB0"): that is the device.
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(root / fs::path(link).relative_path(), ec);
+    if (ec) continue;
+    const fs::path device =
+        target.is_absolute() ? target : (fs::path(byId) / target).lexically_normal();
+    entryFor(device.string()).byIdNames.push_back(link);
   }
   for (const std::string& name : SortedNames(root / "dev")) {
     const bool usb = StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM");
