@@ -63,7 +63,7 @@ int CliSession::Connect() {
   }
   if (!settings_.trace.empty()) {
     std::string why;
-    tracingOpener_ = TracingOpenerFor(settings_.trace, *opener, clock_, &why);
+    tracingOpener_ = TracingOpenerFor(settings_.trace, *opener, &why);
     if (!tracingOpener_) return UsageError(why);
     opener = tracingOpener_.get();
   }

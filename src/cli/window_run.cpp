@@ -49,7 +49,7 @@ WindowRun::WindowRun(int& argc, char** argv, Station& station, Controls& control
   }
   if (const char* trace = std::getenv("KVLWRITER_TRACE"); trace != nullptr && *trace != '\0') {
     std::string why;
-    tracingOpener_ = TracingOpenerFor(trace, *opener, clock_, &why);
+    tracingOpener_ = TracingOpenerFor(trace, *opener, &why);
     if (tracingOpener_) {
       opener = tracingOpener_.get();
     } else {

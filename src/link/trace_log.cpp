@@ -8,8 +8,8 @@
 
 namespace kvl {
 
-std::shared_ptr<TraceLog> TraceLog::Open(const std::string& path, const Clock& clock,
-                                         std::string* error) {
+std::shared_ptr<TraceLog> TraceLog::Open(const std::string& path, std::string* error,
+                                         const Clock* clock) {
   if (path == "-") return std::shared_ptr<TraceLog>(new TraceLog(stderr, false, clock));
   std::FILE* file = std::fopen(path.c_str(), "we");
   if (file == nullptr) {
@@ -22,8 +22,8 @@ std::shared_ptr<TraceLog> TraceLog::Open(const std::string& path, const Clock& c
   return log;
 }
 
-TraceLog::TraceLog(std::FILE* file, bool own, const Clock& clock)
-    : file_(file), own_(own), clock_(clock), origin_(clock.Now()) {}
+TraceLog::TraceLog(std::FILE* file, bool own, const Clock* clock)
+    : file_(file), own_(own), clock_(clock ? *clock : realClock_), origin_(clock_.Now()) {}
 
 TraceLog::~TraceLog() {
   if (own_) std::fclose(file_);
@@ -52,9 +52,9 @@ std::unique_ptr<SerialPort> TracingOpener::Open(const std::string& portName, std
 }
 
 std::unique_ptr<PortOpener> TracingOpenerFor(const std::string& path, PortOpener& inner,
-                                             const Clock& clock, std::string* error) {
+                                             std::string* error) {
   if (path.empty()) return nullptr;
-  std::shared_ptr<TraceLog> log = TraceLog::Open(path, clock, error);
+  std::shared_ptr<TraceLog> log = TraceLog::Open(path, error);
   if (!log) return nullptr;
   return std::make_unique<TracingOpener>(inner, std::move(log));
 }

@@ -14,8 +14,10 @@ namespace kvl {
 class TraceLog {
  public:
   // path "-" is standard error. Null when the file cannot be written; error says why.
-  static std::shared_ptr<TraceLog> Open(const std::string& path, const Clock& clock,
-                                        std::string* error);
+  // Without a clock the log keeps real time of its own, so that it may outlive whatever
+  // opened it (ports hold on to it until they close).
+  static std::shared_ptr<TraceLog> Open(const std::string& path, std::string* error,
+                                        const Clock* clock = nullptr);
   ~TraceLog();
   TraceLog(const TraceLog&) = delete;
   TraceLog& operator=(const TraceLog&) = delete;
@@ -24,11 +26,12 @@ class TraceLog {
   void Write(const std::string& port, const std::string& event);
 
  private:
-  TraceLog(std::FILE* file, bool own, const Clock& clock);
+  TraceLog(std::FILE* file, bool own, const Clock* clock);
 
   std::mutex mutex_;
   std::FILE* file_;
   bool own_;
+  RealClock realClock_;
   const Clock& clock_;
   std::chrono::microseconds origin_;
 };
@@ -49,6 +52,6 @@ class TracingOpener final : public PortOpener {
 // The front ends' switch: with a path (not empty) an opener that traces through inner into
 // that file, else null. Null with error set when the file cannot be written.
 std::unique_ptr<PortOpener> TracingOpenerFor(const std::string& path, PortOpener& inner,
-                                             const Clock& clock, std::string* error);
+                                             std::string* error);
 
 }  // namespace kvl

@@ -57,7 +57,7 @@ class TraceTest : public test::OpsSimTest {
   TraceTest() {
     path = (dir / "trace.txt").string();
     std::string why;
-    log = TraceLog::Open(path, clock, &why);
+    log = TraceLog::Open(path, &why, &clock);
     EXPECT_TRUE(log) << why;
     station.Port = std::make_unique<TracingPort>(
         std::move(station.Port), [this](const std::string& l) { log->Write("COM1", l); });
