@@ -53,5 +53,6 @@ CliCommand CountersCommand();
 CliCommand LockCommand();
 CliCommand BuzzerCommand();
 CliCommand ProductCodeCommand();
+CliCommand PortsCommand();
 
 }  // namespace kvl::cli

@@ -15,6 +15,7 @@ const std::vector<CliCommand>& Commands() {
       LockCommand(),
       BuzzerCommand(),
       ProductCodeCommand(),
+      PortsCommand(),
   };
   return table;
 }

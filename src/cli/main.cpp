@@ -9,6 +9,7 @@
 #include "cli/interrupt.h"
 #include "cli/password_source.h"
 #include "cli/virtual_line.h"
+#include "kvl_version.h"
 
 namespace kvl::cli {
 namespace {
@@ -60,12 +61,14 @@ int Main(int argc, char** argv) {
   InterruptWatch interrupts;
   CLI::App app{"KVL-V2.0A 编程器命令行控制程序"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("kvlwriter-cli ") + KVL_VERSION);
   CliSettings settings;
   std::string chip, vdd, vpp, format, start, end, password, passwordFile;
   std::vector<std::string> automatic;
 
   app.add_option("--port", settings.port,
-                 "COM1..COM4 (mapped as in the window) or a device path");
+                 "COM1..COM4 (mapped as in the window), a device path, or auto (the first serial device "
+                 "on which a writer answers)");
   app.add_flag("--virtual", settings.virtualWriter,
                "use the built-in virtual writer on a pseudo-terminal as COM1");
   auto* chipOpt = app.add_option("--chip", chip, "chip type")->check(CLI::IsMember({"otp", "mtp"}));
@@ -87,6 +90,9 @@ int Main(int argc, char** argv) {
                                          "this file (- for standard input)");
   app.add_flag("--yes", settings.answers.yes, "answer Yes to every confirmation");
   app.add_flag("--json", settings.json, "print one JSON result object");
+  app.add_option("--trace", settings.trace,
+                 "record every byte crossing the port, decoded, in FILE (- = standard error)")
+      ->type_name("FILE");
 
   std::vector<CommandArguments> arguments(Commands().size());
   std::vector<CLI::App*> subcommands;

@@ -17,6 +17,7 @@
 #include "sim/pty_server.h"
 #include "sim/sim_console.h"
 #include "sim/virtual_writer.h"
+#include "kvl_version.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
       "  KVLWRITER_COM1=/dev/pts/7 kvlwriter   (or use --link to get a fixed path)\n\n" +
       ConsoleHelp()};
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("kvlwriter-sim ") + KVL_VERSION);
   std::string linkPath;
   std::string statePath;
   std::string controlPath;
