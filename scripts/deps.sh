@@ -10,6 +10,7 @@ KVL_PACKAGES=(
   libasound2-dev
   libcli11-dev
   srecord binutils
+  help2man desktop-file-utils dpkg-dev file
 )
 
 kvl_install_deps() {

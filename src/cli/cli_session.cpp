@@ -5,7 +5,9 @@
 
 #include "app/startup.h"
 #include "app/window_hooks.h"
+#include "cli/port_finder.h"
 #include "cli/virtual_line.h"
+#include "link/trace_log.h"
 
 namespace kvl::cli {
 namespace {
@@ -59,6 +61,12 @@ int CliSession::Connect() {
                 << virtualLine_->DevicePath() << std::endl;
     }
   }
+  if (!settings_.trace.empty()) {
+    std::string why;
+    tracingOpener_ = TracingOpenerFor(settings_.trace, *opener, &why);
+    if (!tracingOpener_) return UsageError(why);
+    opener = tracingOpener_.get();
+  }
   session_ = std::make_unique<WriterSession>(station_, panel_, op_, clock_, *opener);
   window_ = std::make_unique<MainWindow>(station_, panel_, op_, *session_, *frontEnd_);
   session_->SetHooks(MakeWindowHooks(*window_));
@@ -69,6 +77,11 @@ int CliSession::Connect() {
     port_ = VirtualLine::kPortName;
   } else {
     port_ = RememberedPort(settingsFile_);
+  }
+  if (port_ == kAutoPort) {
+    port_ = FindAutoPort(*opener, clock_, &settingsFile_);
+    if (port_.empty()) return UsageError("未找到应答的编程器 (--port auto 探测了所有可以打开的串口)");
+    if (!settings_.json) std::cerr << "找到编程器: " << port_ << std::endl;
   }
   session_->Startup(port_);
   session_->WaitIdle();

@@ -26,6 +26,7 @@ struct CliSettings {
   PanelOptions panel;
   CliOperator::Answers answers;
   bool json = false;
+  std::string trace;  // --trace FILE ("-" = standard error); empty = none
 };
 
 class VirtualLine;
@@ -69,6 +70,7 @@ class CliSession {
   RealClock clock_;
   std::unique_ptr<PortOpener> posixOpener_;
   std::unique_ptr<VirtualLine> virtualLine_;
+  std::unique_ptr<PortOpener> tracingOpener_;
   std::unique_ptr<NoFrontEnd> frontEnd_;
   std::unique_ptr<WriterSession> session_;
   std::unique_ptr<MainWindow> window_;

@@ -55,5 +55,6 @@ CliCommand BuzzerCommand();
 CliCommand ProductCodeCommand();
 CliCommand IdCommand();
 CliCommand MasterCommand();
+CliCommand PortsCommand();
 
 }  // namespace kvl::cli

@@ -17,6 +17,7 @@ const std::vector<CliCommand>& Commands() {
       ProductCodeCommand(),
       IdCommand(),
       MasterCommand(),
+      PortsCommand(),
   };
   return table;
 }

@@ -1,11 +1,13 @@
 #include "cli/window_run.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "app/startup.h"
 #include "app/window_hooks.h"
 #include "cli/virtual_line.h"
+#include "link/trace_log.h"
 
 namespace kvl::cli {
 namespace {
@@ -43,6 +45,15 @@ WindowRun::WindowRun(int& argc, char** argv, Station& station, Controls& control
     } else {
       std::cerr << "kvlwriter: the virtual writer could not start (" << why
                 << "); using the real ports" << std::endl;
+    }
+  }
+  if (const char* trace = std::getenv("KVLWRITER_TRACE"); trace != nullptr && *trace != '\0') {
+    std::string why;
+    tracingOpener_ = TracingOpenerFor(trace, *opener, &why);
+    if (tracingOpener_) {
+      opener = tracingOpener_.get();
+    } else {
+      std::cerr << "kvlwriter: no trace (" << why << ")" << std::endl;
     }
   }
   session_ = std::make_unique<WriterSession>(station, controls, op, clock_, *opener);

@@ -17,6 +17,7 @@ class VirtualLine;
 
 class WindowRun final : public OperationStarter {
  public:
+  // With KVLWRITER_TRACE=FILE every byte crossing the port is recorded there.
   // Takes --virtual out of the arguments. With it the window runs on the virtual writer:
   // start-up probes COM1, which leads to it, and the remembered port is neither read nor
   // written, so the user's settings stay as they were.
@@ -42,6 +43,7 @@ class WindowRun final : public OperationStarter {
   RealClock clock_;
   std::unique_ptr<PortOpener> posixOpener_;
   std::unique_ptr<VirtualLine> virtualLine_;
+  std::unique_ptr<PortOpener> tracingOpener_;  // KVLWRITER_TRACE
   std::unique_ptr<WriterSession> session_;
   bool virtualMode_ = false;
 };

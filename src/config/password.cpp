@@ -4,6 +4,7 @@
 
 #include "config/config_texts.h"
 #include "config/writer_reply.h"
+#include "platform/writer_text.h"
 
 namespace kvl {
 namespace {
@@ -23,7 +24,8 @@ std::optional<ReplyToken> SendAndReadReply(Context& ctx, std::uint8_t code) {
 
 std::array<std::uint8_t, 8> PasswordBytes(const std::string& password) {
   std::array<std::uint8_t, 8> bytes{};
-  std::copy_n(password.begin(), std::min(password.size(), bytes.size()), bytes.begin());
+  const std::string encoded = ToWriterText(password, bytes.size()).bytes;
+  std::copy(encoded.begin(), encoded.end(), bytes.begin());
   return bytes;
 }
 

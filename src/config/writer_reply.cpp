@@ -17,7 +17,9 @@ std::optional<ReplyToken> SendForReply(Context& ctx, std::uint8_t code, std::siz
                                        int attempts) {
   ctx.station.Block.SetOperation(code);
   if (!ctx.link.LinkUp()) return std::nullopt;
-  return ReadToken(ctx, bufferSize, attempts);
+  const ReplyToken reply = ReadToken(ctx, bufferSize, attempts);
+  if (ctx.link.PortLost()) return std::nullopt;  // the port-lost text says it all
+  return reply;
 }
 
 bool AskWriteToWriter(Context& ctx, const char* question) {

@@ -1,5 +1,6 @@
 // kvlwriter: the desktop control program of the serial device programmer.
 #include "cli/window_run.h"
+#include "gui/program_info.h"
 #include "gui/programmer_app.h"
 #include "gui/qt_operator.h"
 
@@ -25,6 +26,7 @@ int RunWindow(kvl::CProgrammerApp& app, int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (kvl::AnswerInfoRequest(argc, argv)) return 0;
   kvl::CProgrammerApp app(argc, argv);
   return RunWindow(app, argc, argv);
 }

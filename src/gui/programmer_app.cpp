@@ -6,12 +6,13 @@
 
 #include "gui/window_fonts.h"
 #include "gui/window_icon.h"
+#include "kvl_version.h"
 
 namespace kvl {
 
 CProgrammerApp::CProgrammerApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("kvlwriter"));
-  setApplicationVersion(QStringLiteral("2.20"));
+  setApplicationVersion(QStringLiteral(KVL_VERSION));
   // One style everywhere, so the pixel layout of the window reads the same on every desktop.
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
   setFont(FontFor(FontRole::kBase));

@@ -1,24 +1,28 @@
 #pragma once
-// A SerialPort decorator that records every byte crossing the port, one line per call, for
-// the command line's --trace and for diagnosing a writer in the field. The first 40 bytes
-// written after each purge are a command block: they are decoded field by field, and its
-// secret field (password or product code) is masked in the decoded and the raw lines alike.
+// A SerialPort decorator that records every byte crossing the port, for the command line's
+// --trace, the window's KVLWRITER_TRACE and for diagnosing a writer in the field. It hands
+// each call to a TraceDecoder, which writes the lines: raw bytes of command blocks, echoes
+// and replies, each block decoded field by field, replies named, streams summarised. The
+// secret field (password or product code) of the block and of its echo, and the product
+// code the writer reads out, are masked in every line.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "link/trace_decoder.h"
 #include "platform/serial_port.h"
 
 namespace kvl {
 
 class TracingPort final : public SerialPort {
  public:
-  using Sink = std::function<void(const std::string& line)>;
+  using Sink = TraceDecoder::Sink;
   TracingPort(std::unique_ptr<SerialPort> inner, Sink sink);
+  ~TracingPort() override;
 
   std::string Name() const override { return inner_->Name(); }
   bool SetupQueues(std::uint32_t in, std::uint32_t out) override { return inner_->SetupQueues(in, out); }
-  bool ClearErrors() override { return inner_->ClearErrors(); }
+  bool ClearErrors() override;
   bool ClearBreak() override { return inner_->ClearBreak(); }
   bool Purge() override;
   bool ApplyLineSettings() override { return inner_->ApplyLineSettings(); }
@@ -31,12 +35,7 @@ class TracingPort final : public SerialPort {
 
  private:
   std::unique_ptr<SerialPort> inner_;
-  Sink sink_;
-  std::size_t blockBytesSeen_ = 40;  // 40 = not inside a command block
-  std::uint8_t block_[40] = {};
+  TraceDecoder decoder_;
 };
-
-// One decoded line for a descrambled command block, the secret field masked.
-std::string DescribeCommandBlock(const std::uint8_t (&block)[40]);
 
 }  // namespace kvl
