@@ -5,10 +5,25 @@
 
 #include <iostream>
 
+#include "config/master_chip_fields.h"
+#include "platform/writer_text.h"
+
 namespace kvl::cli {
 namespace {
 
 constexpr std::size_t kSecretLength = 8;
+
+// A password as the window's dialog keeps it: the characters whose GBK form fits the
+// writer's 8 bytes. Cutting one is said on standard error, without showing the password.
+std::string CutSecret(const std::string& typed) {
+  const WriterText text = ToWriterText(typed, kSecretLength);
+  if (text.cut) {
+    std::cerr << "kvlwriter-cli: warning: the password is longer than the writer keeps ("
+              << kSecretLength << " bytes); only its first " << CharacterCount(text.typed)
+              << " characters are used" << std::endl;
+  }
+  return text.typed;
+}
 
 // Reads one line from the terminal, without echo when secret.
 std::optional<std::string> ReadLine(bool secret) {
@@ -88,18 +103,18 @@ std::optional<std::string> CliOperator::ChooseFileToSave(const std::string&) {
 std::optional<std::string> CliOperator::AskPassword() {
   {
     std::lock_guard lock(mutex_);
-    if (answers_.password) return answers_.password->substr(0, kSecretLength);
+    if (answers_.password) return CutSecret(*answers_.password);
     if (!CanAsk()) return std::nullopt;
   }
   auto typed = Prompt("请输入操作密码: ", true);
-  if (typed) typed->resize(std::min(typed->size(), kSecretLength));
+  if (typed) *typed = CutSecret(*typed);
   return typed;
 }
 
 std::optional<std::string> CliOperator::AskNewPassword() {
   {
     std::lock_guard lock(mutex_);
-    if (answers_.newPassword) return answers_.newPassword->substr(0, kSecretLength);
+    if (answers_.newPassword) return CutSecret(*answers_.newPassword);
   }
   if (!CanAsk()) return std::nullopt;
   for (;;) {
@@ -107,12 +122,47 @@ std::optional<std::string> CliOperator::AskNewPassword() {
     if (!first) return std::nullopt;
     auto second = Prompt("确认新密码: ", true);
     if (!second) return std::nullopt;
-    // Each entry keeps its first 8 characters, as the dialog's fields do, before comparing.
-    if (first->substr(0, kSecretLength) == second->substr(0, kSecretLength)) {
-      return first->substr(0, kSecretLength);
+    // Each entry is cut as the dialog's fields cut it before the two are compared.
+    if (ToWriterText(*first, kSecretLength).typed == ToWriterText(*second, kSecretLength).typed) {
+      return CutSecret(*first);
     }
     std::cerr << "[输入错误] 新密码两次输入不相同,请重新输入!" << std::endl;
   }
+}
+
+std::optional<Operator::CounterEntry> CliOperator::AskCounterSettings(const CounterEntry&) {
+  std::lock_guard lock(mutex_);
+  std::optional<CounterEntry> entry = answers_.counters;
+  answers_.counters.reset();
+  return entry;
+}
+
+std::optional<Operator::ProductCodeEntry> CliOperator::AskProductCode() {
+  std::lock_guard lock(mutex_);
+  if (!answers_.productCode) return std::nullopt;
+  // Both entries keep their first 8 characters, as the dialog's fields do.
+  return ProductCodeEntry{answers_.productCode->password.substr(0, kSecretLength),
+                          answers_.productCode->snc.substr(0, kSecretLength)};
+}
+
+bool CliOperator::ConfirmMasterChip(const MasterChipSettings& settings) {
+  std::unique_lock lock(mutex_);
+  std::string table = std::string(text::kMasterChipHeading) + "\n";
+  bool stepsShown = false;
+  for (const MasterChipField& field : MasterChipFields(settings)) {
+    if (field.automaticStep && !stepsShown) {
+      table += std::string("  ") + text::kMasterChipStepsGroup + "\n";
+      stepsShown = true;
+    }
+    table += (field.automaticStep ? "    " : "  ") + field.label + field.value + "\n";
+  }
+  messages_.push_back({text::kMasterChipTitle, table});
+  if (!quiet_) std::cout << '[' << text::kMasterChipTitle << "]\n" << table << std::flush;
+  if (answers_.yes) return true;
+  if (!CanAsk()) return false;
+  lock.unlock();
+  const auto reply = Prompt("[y/N] ", false);
+  return reply && (*reply == "y" || *reply == "Y" || *reply == "yes");
 }
 
 std::vector<std::string> CliOperator::Statuses() const {

@@ -24,6 +24,11 @@ class CliOperator : public Operator {
     std::optional<std::string> newPassword; // the new password a command names (both entries)
     std::optional<std::string> openPath;    // the file a command names for reading
     std::optional<std::string> savePath;    // the file a command names for writing
+    // The counter dialog's texts and switch a command names; taken once, so that a dialog
+    // that reopens after an invalid entry is cancelled.
+    std::optional<CounterEntry> counters;
+    // The product code dialog's two entries a command names.
+    std::optional<ProductCodeEntry> productCode;
   };
 
   // quiet: collect only (the result is printed as one object at the end).
@@ -37,6 +42,10 @@ class CliOperator : public Operator {
   std::optional<std::string> ChooseFileToSave(const std::string& filter) override;
   std::optional<std::string> AskPassword() override;
   std::optional<std::string> AskNewPassword() override;
+  std::optional<CounterEntry> AskCounterSettings(const CounterEntry& initial) override;
+  std::optional<ProductCodeEntry> AskProductCode() override;
+  // Prints the dialog's fields as a table, then confirms with --yes or on a terminal.
+  bool ConfirmMasterChip(const MasterChipSettings& settings) override;
 
   Answers& answers() { return answers_; }
   std::vector<std::string> Statuses() const;

@@ -49,6 +49,10 @@ CliCommand SaveHexCommand();
 CliCommand LockFileCommand();
 CliCommand ViewCommand();
 CliCommand PasswordChangeCommand();
+CliCommand CountersCommand();
+CliCommand LockCommand();
+CliCommand BuzzerCommand();
+CliCommand ProductCodeCommand();
 CliCommand PortsCommand();
 
 }  // namespace kvl::cli

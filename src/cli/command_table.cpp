@@ -11,6 +11,10 @@ const std::vector<CliCommand>& Commands() {
       LockFileCommand(),
       ViewCommand(),
       PasswordChangeCommand(),
+      CountersCommand(),
+      LockCommand(),
+      BuzzerCommand(),
+      ProductCodeCommand(),
       PortsCommand(),
   };
   return table;

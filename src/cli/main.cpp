@@ -1,10 +1,13 @@
 // kvlwriter-cli: the writer's control program without a window.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <string_view>
 
 #include "cli/command.h"
+#include "cli/interrupt.h"
+#include "cli/password_source.h"
 #include "cli/virtual_line.h"
 #include "kvl_version.h"
 
@@ -45,12 +48,22 @@ void PrintJson(const std::string& command, int exitCode, CliSession* session,
   std::cout << result << std::endl;
 }
 
+// Results nobody received (a full disk, a closed pipe) make the run a failure.
+int ResultsWritten(int exitCode) {
+  std::cout.flush();
+  if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return exitCode;
+  std::cerr << "kvlwriter-cli: 无法写出结果 (标准输出写入失败)" << std::endl;
+  return exitCode == kExitOk ? kExitUsage : exitCode;
+}
+
 int Main(int argc, char** argv) {
+  // Before any other thread starts, so that Ctrl-C reaches only the watch.
+  InterruptWatch interrupts;
   CLI::App app{"KVL-V2.0A 编程器命令行控制程序"};
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("kvlwriter-cli ") + KVL_VERSION);
   CliSettings settings;
-  std::string chip, vdd, vpp, format, start, end, password;
+  std::string chip, vdd, vpp, format, start, end, password, passwordFile;
   std::vector<std::string> automatic;
 
   app.add_option("--port", settings.port,
@@ -68,7 +81,13 @@ int Main(int argc, char** argv) {
                       ->delimiter(',')
                       ->check(CLI::IsMember(AutoStepNames()));
   app.add_flag("--debug-mode", settings.panel.debugMode, "check 调试模式");
-  auto* passwordOpt = app.add_option("--password", password, "the operation password");
+  auto* passwordOpt = app.add_option(
+      "--password", password,
+      "the operation password (visible to other users in the process list; prefer "
+      "--password-file or the environment variable KVLWRITER_PASSWORD)");
+  auto* passwordFileOpt = app.add_option("--password-file", passwordFile,
+                                         "read the operation password from the first line of "
+                                         "this file (- for standard input)");
   app.add_flag("--yes", settings.answers.yes, "answer Yes to every confirmation");
   app.add_flag("--json", settings.json, "print one JSON result object");
   app.add_option("--trace", settings.trace,
@@ -87,13 +106,13 @@ int Main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);  // --help
+    if (e.get_exit_code() == 0) return ResultsWritten(app.exit(e));  // --help
     // The flag may not have been stored when parsing stopped early.
     bool json = false;
     for (int i = 1; i < argc; ++i) json = json || std::string_view(argv[i]) == "--json";
     if (json) {
       PrintJson("", kExitUsage, nullptr, e.what());
-      return kExitUsage;
+      return ResultsWritten(kExitUsage);
     }
     app.exit(e);
     return kExitUsage;
@@ -107,7 +126,22 @@ int Main(int argc, char** argv) {
   if (*startOpt) panel.start = start;
   if (*endOpt) panel.end = end;
   if (*autoOpt) panel.automatic = automatic;
-  if (*passwordOpt) settings.answers.password = password;
+  if (*passwordOpt) {
+    settings.answers.password = password;
+  } else if (*passwordFileOpt) {
+    std::string why;
+    settings.answers.password = ReadPasswordFile(passwordFile, &why);
+    if (!settings.answers.password) {
+      if (settings.json) {
+        PrintJson("", kExitUsage, nullptr, why);
+      } else {
+        std::cerr << "kvlwriter-cli: " << why << std::endl;
+      }
+      return ResultsWritten(kExitUsage);
+    }
+  } else {
+    settings.answers.password = PasswordFromEnvironment();
+  }
 
   std::size_t chosen = 0;
   while (chosen < subcommands.size() && !subcommands[chosen]->parsed()) ++chosen;
@@ -115,6 +149,8 @@ int Main(int argc, char** argv) {
 
   const bool json = settings.json;
   CliSession session(std::move(settings));
+  // The first Ctrl-C stops the running operation as the status line's double-click does.
+  interrupts.OnInterrupt([&session] { session.station().AbortRequested = true; });
   int exitCode = kExitUsage;
   if (const std::string why = CheckPanelOptions(session.settings().panel); !why.empty()) {
     exitCode = session.UsageError(why);
@@ -122,7 +158,8 @@ int Main(int argc, char** argv) {
     exitCode = command.run(session, arguments[chosen]);
   }
   if (json) PrintJson(command.name, exitCode, &session, session.Error());
-  return exitCode;
+  interrupts.OnInterrupt(nullptr);
+  return ResultsWritten(exitCode);
 }
 
 }  // namespace

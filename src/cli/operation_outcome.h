@@ -10,7 +10,7 @@
 
 namespace kvl::cli {
 
-// True when path names a file that can be opened for reading (not a directory).
+// True when path names a regular file that may be read (not a folder, fifo or device).
 bool ReadableFile(const std::string& path);
 
 // The operator's click on button id (its checks, then its operation), and the wait until

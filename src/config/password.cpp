@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "config/config_texts.h"
-#include "link/reply_token.h"
+#include "config/writer_reply.h"
+#include "platform/writer_text.h"
 
 namespace kvl {
 namespace {
@@ -16,18 +17,15 @@ void UsePassword(Station& station, const std::string& password) {
 
 // Sends code with the current block and reads the writer's two-letter answer.
 std::optional<ReplyToken> SendAndReadReply(Context& ctx, std::uint8_t code) {
-  ctx.station.Block.SetOperation(code);
-  if (!ctx.link.LinkUp()) return std::nullopt;
-  std::array<std::uint8_t, 12> reply{};
-  ctx.link.ReadReply(reply.data(), reply.size(), 2, 100);
-  return ClassifyReply(reply.data());
+  return SendForReply(ctx, code, 12, 100);
 }
 
 }  // namespace
 
 std::array<std::uint8_t, 8> PasswordBytes(const std::string& password) {
   std::array<std::uint8_t, 8> bytes{};
-  std::copy_n(password.begin(), std::min(password.size(), bytes.size()), bytes.begin());
+  const std::string encoded = ToWriterText(password, bytes.size()).bytes;
+  std::copy(encoded.begin(), encoded.end(), bytes.begin());
   return bytes;
 }
 

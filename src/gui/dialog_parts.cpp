@@ -49,6 +49,13 @@ QLineEdit* PlaceEntry(QWidget* parent, int id, const PixelRect& rect, bool hidde
   return entry;
 }
 
+void SetEntryFont(QLineEdit* entry) {
+  QFont font(QString::fromLatin1(kWindowFontFamily));
+  font.setPixelSize(16);
+  font.setWeight(static_cast<QFont::Weight>(550));
+  entry->setFont(font);
+}
+
 DialogButtons PlaceOkCancel(QDialog* dialog, const PixelRect& okRect, const PixelRect& cancelRect) {
   auto* ok = new QPushButton(QStringLiteral("确定"), dialog);
   ok->setObjectName(QStringLiteral("ok"));

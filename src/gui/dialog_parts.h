@@ -25,6 +25,9 @@ QLabel* PlaceText(QWidget* parent, const QString& text, const PixelRect& rect);
 QLineEdit* PlaceEntry(QWidget* parent, int id, const PixelRect& rect, bool hidden,
                       bool upperCase = false);
 
+// The dialogs' entry font: "MS Shell Dlg" 16 pixels high, 7 wide, weight 550.
+void SetEntryFont(QLineEdit* entry);
+
 // "确定" (the default button) above "取消"; 取消 rejects the dialog. Accepting is the
 // caller's to connect.
 DialogButtons PlaceOkCancel(QDialog* dialog, const PixelRect& okRect, const PixelRect& cancelRect);

@@ -32,10 +32,10 @@ Answer ShowMessageBox(QWidget* owner, const std::string& text, const std::string
                                      : QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
   box.setIcon(ToQtIcon(icon));
-  if (buttons == Buttons::kYesNo) {
+  if (IsQuestion(buttons)) {
     QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(buttons == Buttons::kYesNoDefaultNo ? no : yes);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes ? Answer::kYes : Answer::kNo;

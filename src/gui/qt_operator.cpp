@@ -3,7 +3,9 @@
 #include "gui/chk_password_dlg.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_thread.h"
+#include "gui/mchip_set_dlg.h"
 #include "gui/message_box.h"
+#include "gui/set_count_dlg.h"
 #include "gui/set_password_dlg.h"
 #include "gui/set_snc_dlg.h"
 #include "gui/transfer_bar.h"
@@ -24,7 +26,7 @@ void QtOperator::SetStatusText(const std::string& text) { panel_.SetText(id::kSt
 Answer QtOperator::MessageBox(const std::string& text, const std::string& caption, Icon icon,
                               Buttons buttons) {
   // Unanswered (the window has ended): No to a question, OK to a message.
-  Answer answer = buttons == Buttons::kYesNo ? Answer::kNo : Answer::kOk;
+  Answer answer = IsQuestion(buttons) ? Answer::kNo : Answer::kOk;
   calls_.Run([&] { answer = ShowMessageBox(owner_, text, caption, icon, buttons); });
   return answer;
 }
@@ -67,6 +69,24 @@ std::optional<Operator::ProductCodeEntry> QtOperator::AskProductCode() {
       entry = ProductCodeEntry{dialog.AccessCode(), dialog.Code()};
   });
   return entry;
+}
+
+std::optional<Operator::CounterEntry> QtOperator::AskCounterSettings(const CounterEntry& initial) {
+  std::optional<CounterEntry> entry;
+  calls_.Run([&] {
+    SetCount dialog(initial, owner_);
+    if (dialog.exec() == QDialog::Accepted) entry = dialog.Entry();
+  });
+  return entry;
+}
+
+bool QtOperator::ConfirmMasterChip(const MasterChipSettings& settings) {
+  bool confirmed = false;
+  calls_.Run([&] {
+    CMchipSet dialog(settings, owner_);
+    confirmed = dialog.exec() == QDialog::Accepted;
+  });
+  return confirmed;
 }
 
 void QtOperator::ReportProgress(const Progress& progress) { progress_.Report(progress); }

@@ -37,6 +37,8 @@ class QtOperator : public Operator {
   std::optional<std::string> AskPassword() override;
   std::optional<std::string> AskNewPassword() override;
   std::optional<ProductCodeEntry> AskProductCode() override;
+  std::optional<CounterEntry> AskCounterSettings(const CounterEntry& initial) override;
+  bool ConfirmMasterChip(const MasterChipSettings& settings) override;
   void ReportProgress(const Progress& progress) override;
   void EndProgress() override;
   void Beep(int frequencyHz, int milliseconds) override;

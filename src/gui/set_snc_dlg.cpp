@@ -2,7 +2,6 @@
 
 #include "gui/dialog_parts.h"
 #include "gui/text_cut.h"
-#include "gui/window_fonts.h"
 
 namespace kvl {
 
@@ -13,12 +12,8 @@ CSetSnc::CSetSnc(QWidget* parent) : QDialog(parent) {
   PlaceText(this, QStringLiteral("请输入八位的SNC序列码值:"), {15, 45, 178, 70});
   accessCode_ = PlaceEntry(this, 10100, {180, 15, 270, 40}, true, true);
   code_ = PlaceEntry(this, 10101, {180, 45, 270, 70}, false, true);
-  // Both fields: 16 pixels high, 7 wide, weight 550.
-  QFont entryFont(QString::fromLatin1(kWindowFontFamily));
-  entryFont.setPixelSize(16);
-  entryFont.setWeight(static_cast<QFont::Weight>(550));
-  accessCode_->setFont(entryFont);
-  code_->setFont(entryFont);
+  SetEntryFont(accessCode_);
+  SetEntryFont(code_);
   DialogButtons buttons = PlaceOkCancel(this, {290, 12, 360, 37}, {290, 47, 360, 72});
   connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
   accessCode_->setFocus();

@@ -30,7 +30,8 @@ void Link::MarkPortLost() {
 void Link::Fail(const std::string& text) {
   station_.FailureCountArmed = false;
   station_.LinkFailed = true;
-  op_.SetStatusText(portLost_ && Port() ? text::PortLost(Port()->Name()) : text);
+  // The port-lost text, shown when the loss was noticed, stays the last word.
+  if (!portLost_) op_.SetStatusText(text);
 }
 
 bool Link::ClearLineErrors() {
@@ -195,6 +196,9 @@ bool Link::LinkUp() {
     station_.PortStarted = false;
     station_.WriterFound = false;
     Fail(text::kPortHardwareError);
+    // A port that no longer takes its settings has gone (here the queue request is the
+    // check that the device still answers): the last word names it.
+    if (port != nullptr) MarkPortLost();
     return false;
   }
   if (!ConfigurePort()) return false;

@@ -1,9 +1,14 @@
 #include "ops/operation_table.h"
 
+#include "config/buzzer.h"
 #include "config/code_operations.h"
+#include "config/counters.h"
+#include "config/eeprom_init.h"
 #include "config/id_code.h"
+#include "config/id_code_store.h"
 #include "config/password.h"
 #include "config/programmer_storage.h"
+#include "config/writer_lock.h"
 #include "ops/auto_program.h"
 #include "ops/chip_blocks.h"
 #include "ops/chip_checks.h"
@@ -11,7 +16,9 @@
 #include "ops/chip_copy.h"
 #include "ops/debug_mode.h"
 #include "ops/download.h"
+#include "ops/master_chip.h"
 #include "ops/programming.h"
+#include "ops/run_operation.h"
 
 namespace kvl {
 namespace {
@@ -48,6 +55,11 @@ void CopyMasterChip(Context& ctx) {
 
 void ProgramChip(Context& ctx) { ProgramFromMemory(ctx, kProgramFromMemoryCode); }
 
+// Operation 30 ends with the storage initialisation, run nested on this worker.
+void EepromInitOperation(Context& ctx) {
+  InitialiseEeprom(ctx, [](Context& nested) { RunOperation(nested); });
+}
+
 }  // namespace
 
 const OperationTable& Operations() {
@@ -69,8 +81,16 @@ const OperationTable& Operations() {
       {15, SaveMemoryAsHex},
       {18, ProgramChip},
       {19, ChooseFileAndDownload},
+      {24, MakeMasterChip},
       {26, CopyMasterChip},
       {28, ChangePassword},
+      {30, EepromInitOperation},
+      {31, StoreIdSettings},
+      {32, SetCounters},
+      {33, SetWriterLock},
+      {34, SwitchBuzzer},
+      {35, ClearCounter},
+      {36, PauseCounting},
       {39, WriteIdCode},
       {40, ProgramDirect},
       {41, InitProgrammerStorage},

@@ -4,13 +4,16 @@
 // The window implements it with real widgets, the command line with its flags and a
 // terminal prompt, the tests with a script. Calls may come from the worker thread.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace kvl {
 
 enum class Icon { kNone, kInformation, kWarning, kQuestion, kError };
-enum class Buttons { kOk, kYesNo };
+// kYesNoDefaultNo: a question whose default button (Enter) is No.
+enum class Buttons { kOk, kYesNo, kYesNoDefaultNo };
+inline bool IsQuestion(Buttons buttons) { return buttons != Buttons::kOk; }
 enum class Answer { kOk, kYes, kNo, kCancel };
 
 // Progress of a long transfer. stage names what is under way, one of: "download",
@@ -63,6 +66,35 @@ class Operator {
     std::string snc;
   };
   virtual std::optional<ProductCodeEntry> AskProductCode() { return std::nullopt; }
+
+  // SetCount: the counter start values and maximum as texts, and the switch that makes the
+  // maximum stop programming. The dialog opens with initial; on "确定" it returns the three
+  // texts as typed (digits only, at most 15 characters each) and the switch.
+  struct CounterEntry {
+    std::string success;
+    std::string failure;
+    std::string maximum;
+    bool maximumEnabled = false;
+  };
+  virtual std::optional<CounterEntry> AskCounterSettings(const CounterEntry& /*initial*/) {
+    return std::nullopt;
+  }
+
+  // CMchipSet: the offline settings a master chip is about to receive, for the operator to
+  // confirm. The option bytes are the command block's bytes 6, 8, 9 and 10; the texts are
+  // prepared by the caller. True only for "确    定".
+  struct MasterChipSettings {
+    std::uint8_t chipType = 0;
+    std::uint8_t voltages = 0;
+    std::uint8_t options = 0;
+    std::uint8_t flags = 0;
+    std::string idRomAddress;    // upper-case hex, at least 5 digits
+    std::string idStartValue;    // decimal
+    std::string idStep;          // decimal
+    std::string counterStart;    // decimal: the current success count
+    std::string counterMaximum;  // decimal
+  };
+  virtual bool ConfirmMasterChip(const MasterChipSettings& /*settings*/) { return false; }
 };
 
 }  // namespace kvl

@@ -12,6 +12,7 @@
 #include "platform/serial_port.h"
 #include "station/code_view_page.h"
 #include "station/command_block.h"
+#include "station/load_notes.h"
 
 namespace kvl {
 
@@ -48,11 +49,16 @@ class Station {
   std::vector<std::uint8_t> CodeBuffer;
   std::vector<std::uint8_t> TransmitImage;
 
+  // What the last code-file load passed over (empty unless it succeeded).
+  LoadNotes LastLoadNotes;
+
   AddressRange Range;         // the operator's address range, as last read from the boxes
   AddressRange CheckedRange;  // the range last confirmed to match the writer's memory
 
-  // The counter maximum of the counter dialog, sent while its switch is on.
+  // The counter maximum of the counter dialog, sent while its switch is on, and the switch
+  // itself (a copy of bit 0 of block byte 10 that survives the master chip's block).
   std::uint32_t CounterMaximum = 0;
+  bool CounterMaximumEnabled = false;
 
   // The PC-side copies of the writer's burn counts and ID code settings: filled by the
   // configuration read, used and changed by the counter and ID code operations.

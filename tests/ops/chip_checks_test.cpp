@@ -9,6 +9,7 @@
 #include "ops/chip_checks.h"
 #include "ops/ops_sim_fixture.h"
 #include "ops/ops_texts.h"
+#include "support/scripted_station.h"
 
 namespace kvl {
 namespace {
@@ -194,6 +195,33 @@ TEST_F(VerifyOnPcTest, NamesTheFirstDifferingAddressOrTheBlockThatCouldNotBeRead
   Run(kVerifyChipCode);
   EXPECT_EQ(op.LastStatus(), std::string(text::kPcVerifyFailedAt) + "0100");
   EXPECT_TRUE(station.LinkFailed);
+}
+
+// While auto-programming, the chip sum is compared with the buffer's; a sum that never came
+// is no verdict on the chip, even when the buffer's sum happens to be 0.
+class ChipSumWhileProgrammingTest : public ::testing::Test, public test::ScriptedStation {};
+
+TEST_F(ChipSumWhileProgrammingTest, ComparesOnlyASumThatCame) {
+  station.AutoProgramming = true;
+  station.Range = {0, 0};
+  station.CodeBuffer[0] = 0x00;
+  struct Case {
+    std::string reply;  // after the link-up's "OK": the first reply and the sum
+    std::string status;
+    bool failed;
+  };
+  const Case cases[] = {
+      {"OK" + std::string(2, '\0'), text::kChipSumMatches, false},
+      {std::string("OK\0\x01", 4), text::kChipSumDiffers, true},
+      {"OK", std::string(text::kChipSumResult) + "XXXX", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    peer.AlwaysAnswer(test::ToBytes("OK" + c.reply));
+    ChipChecksum(ctx);
+    EXPECT_EQ(op.LastStatus(), c.status);
+    EXPECT_EQ(station.LinkFailed, c.failed);
+  }
 }
 
 }  // namespace

@@ -54,6 +54,17 @@ TEST_F(DownloadTest, DownloadFillsTheWritersMemoryAndIsConfirmedByItsChecksum) {
   EXPECT_EQ(op.progressEnds, 2);
 }
 
+TEST_F(DownloadTest, RangesOfEveryLengthModuloThreeArriveWhole) {
+  for (std::size_t length : {0x300u, 0x301u, 0x302u}) {
+    SCOPED_TRACE(length);
+    const Bytes image = test::Pattern(length, static_cast<unsigned>(length));
+    NameBinFile(image);
+    Run(kDownloadCode);
+    EXPECT_TRUE(station.CodeDownloaded);
+    EXPECT_EQ(writer.Memory(0, length), image);
+  }
+}
+
 TEST_F(DownloadTest, WrongWriterChecksumWarnsAndLeavesNothingDownloaded) {
   NameBinFile(test::Pattern(0x300, 4));
   station.CodeDownloaded = true;  // an earlier download

@@ -42,7 +42,7 @@ class RecordingOperator : public Operator {
       answers.pop_front();
       return a;
     }
-    return buttons == Buttons::kYesNo ? Answer::kYes : Answer::kOk;
+    return IsQuestion(buttons) ? Answer::kYes : Answer::kOk;
   }
   void ReportProgress(const Progress& p) override {
     std::lock_guard lock(mutex_);
