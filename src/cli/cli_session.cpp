@@ -5,7 +5,7 @@
 
 #include "app/startup.h"
 #include "app/window_hooks.h"
-#include "cli/virtual_line.h"
+#include "sim/virtual_line.h"
 
 namespace kvl::cli {
 namespace {

@@ -14,6 +14,10 @@
 #include "platform/clock.h"
 #include "platform/settings_file.h"
 
+namespace kvl {
+class VirtualLine;
+}
+
 namespace kvl::cli {
 
 inline constexpr int kExitOk = 0;
@@ -27,8 +31,6 @@ struct CliSettings {
   CliOperator::Answers answers;
   bool json = false;
 };
-
-class VirtualLine;
 
 class CliSession {
  public:

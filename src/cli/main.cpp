@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/command.h"
-#include "cli/virtual_line.h"
+#include "sim/virtual_line.h"
 
 namespace kvl::cli {
 namespace {
