@@ -6,7 +6,8 @@ set -euo pipefail
 KVL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-wqy-microhei
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei
+  libasound2-dev
   libcli11-dev
   srecord binutils
 )

@@ -15,10 +15,13 @@ void UpdateCursor(Context& ctx) {
 
 }  // namespace
 
-bool OpenPort(Context& ctx, PortOpener& opener, const std::string& portName) {
+bool OpenPort(Context& ctx, PortOpener& opener, const std::string& portName,
+              std::string* openError) {
   Station& st = ctx.station;
   st.Port.reset();  // one port at a time; also frees an exclusively held device
-  st.Port = opener.Open(portName, nullptr);
+  std::string why;
+  st.Port = opener.Open(portName, &why);
+  if (openError != nullptr) *openError = st.Port ? std::string() : why;
   if (!st.Port) return false;
   st.Port->SetupQueues(32768, 32768);
   st.Block.Fill(0x55);
@@ -37,10 +40,11 @@ void DetectWriter(Context& ctx, PortOpener& opener, const std::string& portName,
 
   st.BusyFlag = true;
   UpdateCursor(ctx);
-  bool found = OpenPort(ctx, opener, portName);
+  std::string openError;
+  bool found = OpenPort(ctx, opener, portName, &openError);
   if (!found) {
     ctx.link.Pause(100);
-    found = OpenPort(ctx, opener, portName);
+    found = OpenPort(ctx, opener, portName, &openError);
   }
   if (found) st.WriterFound = true;
   st.BusyFlag = false;
@@ -53,7 +57,10 @@ void DetectWriter(Context& ctx, PortOpener& opener, const std::string& portName,
     st.FailureCountArmed = false;
     st.RetryTimerArmed = true;
     st.LinkFailed = true;
-    ctx.op.SetStatusText(text::kWriterBusy);
+    // A port that would not open says why after the busy text: a missing device, a
+    // permission, another program or something that is no serial line at all.
+    ctx.op.SetStatusText(openError.empty() ? std::string(text::kWriterBusy)
+                                           : std::string(text::kWriterBusy) + " " + openError);
   }
 }
 

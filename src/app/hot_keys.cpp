@@ -1,10 +1,12 @@
 // The hot keys F5-F8: the greeting, the product code service dialog, the writer memory
-// initialisation and the locked-file making. Not subject to the busy gate.
+// initialisation and the locked-file making. Not subject to the busy gate of the clicks;
+// the three that start an operation are refused while one runs.
 #include <algorithm>
 #include <string>
 
 #include "app/app_texts.h"
 #include "app/main_window.h"
+#include "ops/ops_texts.h"
 
 namespace kvl {
 namespace {
@@ -16,6 +18,13 @@ constexpr std::uint8_t kMakeLockedFileCode = 44;   // locked code file
 }  // namespace
 
 void MainWindow::OnHotKey(int key) {
+  // F6, F7 and F8 lead to an operation: while one runs they are refused at once, before
+  // their question is asked.
+  const bool startsOperation = key == kVkF6 || key == kVkF7 || key == kVkF8;
+  if (startsOperation && station_.BusyFlag) {
+    op_.SetStatusText(text::kOperationRefused);
+    return;
+  }
   switch (key) {
     case kVkF5:
       op_.MessageBox(std::string(text::kGreeting), std::string(text::kGreetingCaption),

@@ -87,9 +87,13 @@ ListViewSetup CodeViewSetup() {
   return setup;
 }
 
+bool CheckedByProbe(int id) {
+  return id == id::kCom1 || id == id::kCom2 || id == id::kCom3 || id == id::kCom4;
+}
+
 void ApplyClickState(Controls& controls, int id) {
   const ControlSpec* spec = FindControl(id);
-  if (spec == nullptr) return;
+  if (spec == nullptr || CheckedByProbe(id)) return;
   if (spec->kind == ControlKind::kCheckBox) {
     controls.SetChecked(id, !controls.Checked(id));
   } else if (spec->kind == ControlKind::kRadioButton) {

@@ -19,6 +19,11 @@ constexpr std::array<PortName, 4> kPorts{{
     {"com4", "COM4", id::kCom4},
 }};
 
+// The boxes start-up writes while the writer is probed or after it.
+constexpr int kFilledByStartup[] = {id::kStartAddress, id::kEndAddress, id::kSuccessCount,
+                                    id::kFailureCount, id::kIdRomAddress, id::kIdStart,
+                                    id::kIdStep};
+
 }  // namespace
 
 std::string RememberedPort(const SettingsFile& settings) {
@@ -50,9 +55,16 @@ int PortButtonFor(const std::string& portName) {
   return 0;
 }
 
+void ShowProbedPort(Controls& controls, const std::string& portName) {
+  const int button = PortButtonFor(portName);
+  if (button == 0) return;
+  for (const PortName& p : kPorts) controls.SetChecked(p.button, p.button == button);
+}
+
 void PrepareStartup(Context& ctx) {
   Station& st = ctx.station;
   ctx.controls.SetChecked(id::kDebugMode, false);
+  for (int box : kFilledByStartup) ctx.controls.SetEnabled(box, false);
   st.PortStarted = false;
   st.WriterFound = false;
   st.LinkFailed = false;
@@ -73,6 +85,9 @@ void FinishStartup(Context& ctx) {
   c.SetText(id::kVppText, c.Checked(id::kVppVcc) ? "VCC" : "12.0");
   c.SetEnabled(id::kVddText, false);
   c.SetEnabled(id::kVppText, false);
+  for (int box : {id::kStartAddress, id::kEndAddress, id::kSuccessCount, id::kFailureCount}) {
+    c.SetEnabled(box, true);
+  }
 
   st.CheckedRange = AddressRange{0, 0x1FFF};
   st.SuccessCount = 0;

@@ -31,8 +31,14 @@ ListViewSetup CodeViewSetup();
 
 // The state change a click makes before the window hears of it: a check box toggles; a
 // radio button becomes checked and the other radio buttons of its group box unchecked.
-// Other controls are left as they are. For front ends without native radio groups.
+// Other controls, and the port buttons (see below), are left as they are. For front ends
+// without native radio groups.
 void ApplyClickState(Controls& controls, int id);
+
+// The port buttons COM1..COM4 show the port the window probes: a click does not check one
+// by itself; the writer session checks it when it accepts the probe. So a click refused
+// while an operation runs leaves the buttons, and the port saved at exit, as they were.
+bool CheckedByProbe(int id);
 
 // True when the control and its group box (if any) are visible.
 bool Shown(const Controls& controls, int id);

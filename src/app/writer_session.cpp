@@ -29,7 +29,7 @@ std::optional<WriterConfiguration> WriterSession::LastConfiguration() const {
 
 void WriterSession::Startup(const std::string& port) {
   PrepareStartup(ctx_);
-  if (int button = PortButtonFor(port)) ctx_.controls.SetChecked(button, true);
+  ShowProbedPort(ctx_.controls, port);
   const bool accepted = worker_.Submit(JobKind::kDetection, [this, port] {
     if (port.empty()) {
       ctx_.op.SetStatusText(text::kClickPortFirst);
@@ -59,7 +59,11 @@ void WriterSession::DetectWriter(const std::string& portName) {
   const bool accepted = worker_.Submit(JobKind::kDetection, [this, portName] {
     kvl::DetectWriter(ctx_, opener_, portName, [this] { ReadAndKeepConfiguration(); });
   });
-  if (!accepted) Refuse();
+  if (!accepted) {
+    Refuse();
+    return;
+  }
+  ShowProbedPort(ctx_.controls, portName);
 }
 
 void WriterSession::StartListener() {

@@ -7,7 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/operation_outcome.h"
-#include "cli/operation_results.h"
+#include "ops/ops_texts.h"
 #include "station/control_ids.h"
 
 namespace kvl::cli {
@@ -86,28 +86,26 @@ CliCommand MakeCommand(const ButtonCommandSpec& spec) {
           }};
 }
 
-using namespace result_text;
-
 }  // namespace
 
 CliCommand VerifyCommand() {
   static const ButtonCommandSpec spec{
       "verify", "校验芯片 (compare the chip with the downloaded code)", nullptr,
-      {{nullptr, id::kVerifyChip, 0, 0, kVerified, nullptr}}};
+      {{nullptr, id::kVerifyChip, 0, 0, text::kVerifySucceeded, nullptr}}};
   return MakeCommand(spec);
 }
 
 CliCommand BlankCommand() {
   static const ButtonCommandSpec spec{
       "blank", "芯片空检查 (blank check of the chip over the range)", nullptr,
-      {{nullptr, id::kBlankCheck, 0, 0, kBlank, "range"}}};
+      {{nullptr, id::kBlankCheck, 0, 0, text::kChipBlank, "range"}}};
   return MakeCommand(spec);
 }
 
 CliCommand ChipSumCommand() {
   static const ButtonCommandSpec spec{
       "chip-sum", "芯片检查和 (the chip's checksum over the range)", nullptr,
-      {{nullptr, id::kChipChecksum, 0, 0, kChipChecksum, "checksum"}}};
+      {{nullptr, id::kChipChecksum, 0, 0, text::kChipSumResult, "checksum"}}};
   return MakeCommand(spec);
 }
 
@@ -117,7 +115,7 @@ CliCommand MemSumCommand() {
       "缓冲区检查和 (the writer's memory checksum, compared with the code buffer's; in debug "
       "mode the buffer's own, without a writer)",
       nullptr,
-      {{nullptr, id::kBufferChecksum, 0, 0, kMemoryChecksum, "checksum"}},
+      {{nullptr, id::kBufferChecksum, 0, 0, text::kMemorySumResult, "checksum"}},
       true};
   return MakeCommand(spec);
 }
@@ -125,7 +123,7 @@ CliCommand MemSumCommand() {
 CliCommand EraseCommand() {
   static const ButtonCommandSpec spec{
       "erase", "擦除MTP (erase an MTP chip)", nullptr,
-      {{nullptr, id::kEraseMtp, 0, 0, kErased, nullptr}}};
+      {{nullptr, id::kEraseMtp, 0, 0, text::kErased, nullptr}}};
   return MakeCommand(spec);
 }
 
@@ -135,10 +133,10 @@ CliCommand ProtectCommand() {
       "芯片保护 (read: 芯片读保护, ldc: 芯片LDC保护, hw: 芯片硬件写保护, smart: 使能SMART, "
       "which has no button of its own and runs as the others do)",
       "read | ldc | hw | smart",
-      {{"read", id::kReadProtect, 0, 0, kReadProtected, nullptr},
-       {"ldc", id::kLdcProtect, 0, 0, kLdcProtected, nullptr},
-       {"hw", id::kHardwareProtect, 0, 0, kHardwareProtected, nullptr},
-       {"smart", 0, kSmartCode, id::kEnableSmart, kSmartEnabled, nullptr}}};
+      {{"read", id::kReadProtect, 0, 0, text::kReadProtectDone, nullptr},
+       {"ldc", id::kLdcProtect, 0, 0, text::kLdcProtectDone, nullptr},
+       {"hw", id::kHardwareProtect, 0, 0, text::kHardwareProtectDone, nullptr},
+       {"smart", 0, kSmartCode, id::kEnableSmart, text::kSmartDone, nullptr}}};
   return MakeCommand(spec);
 }
 
@@ -148,8 +146,8 @@ CliCommand CopyCommand() {
       "拷贝芯片代码到内存 / 拷贝母片代码到内存 (copy the chip or the master chip into the "
       "writer's memory; asks for the password and a confirmation)",
       "chip | master",
-      {{"chip", id::kCopyChip, 0, 0, kCopied, "checksum"},
-       {"master", id::kCopyMaster, 0, 0, kCopied, "checksum"}}};
+      {{"chip", id::kCopyChip, 0, 0, text::kCopySumResult, "checksum"},
+       {"master", id::kCopyMaster, 0, 0, text::kCopySumResult, "checksum"}}};
   return MakeCommand(spec);
 }
 

@@ -6,6 +6,8 @@
 
 #include <iostream>
 
+#include "platform/writer_text.h"
+
 namespace kvl::cli {
 namespace {
 
@@ -13,6 +15,18 @@ constexpr std::size_t kSecretLength = 8;
 // The redrawn line is redrawn at least this often while the percentage stands still, so
 // that rate and time left stay current.
 constexpr std::chrono::milliseconds kRedrawEvery{250};
+
+// A password as the window's dialog keeps it: the characters whose GBK form fits the
+// writer's 8 bytes. Cutting one is said on standard error, without showing the password.
+std::string CutSecret(const std::string& typed) {
+  const WriterText text = ToWriterText(typed, kSecretLength);
+  if (text.cut) {
+    std::cerr << "kvlwriter-cli: warning: the password is longer than the writer keeps ("
+              << kSecretLength << " bytes); only its first " << CharacterCount(text.typed)
+              << " characters are used" << std::endl;
+  }
+  return text.typed;
+}
 
 // Reads one line from standard input, without echo when secret.
 std::optional<std::string> ReadLine(bool secret) {
@@ -179,7 +193,10 @@ void CliOperator::ShowNote(const std::string& line) {
 }
 
 std::optional<std::string> CliOperator::AskLine(const std::string& question) {
-  return Prompt(question, false);
+  auto line = Prompt(question, false);
+  // A terminal echoes the Enter; a pipe does not, and the next line would follow the question.
+  if (!isatty(STDIN_FILENO)) std::cerr << '\n';
+  return line;
 }
 
 void CliOperator::SetStdoutTaken(bool taken) {
@@ -205,18 +222,18 @@ std::optional<std::string> CliOperator::ChooseFileToSave(const std::string&) {
 std::optional<std::string> CliOperator::AskPassword() {
   {
     std::lock_guard lock(mutex_);
-    if (answers_.password) return answers_.password->substr(0, kSecretLength);
+    if (answers_.password) return CutSecret(*answers_.password);
     if (!CanAsk()) return std::nullopt;
   }
   auto typed = Prompt("请输入操作密码: ", true);
-  if (typed) typed->resize(std::min(typed->size(), kSecretLength));
+  if (typed) *typed = CutSecret(*typed);
   return typed;
 }
 
 std::optional<std::string> CliOperator::AskNewPassword() {
   {
     std::lock_guard lock(mutex_);
-    if (answers_.newPassword) return answers_.newPassword->substr(0, kSecretLength);
+    if (answers_.newPassword) return CutSecret(*answers_.newPassword);
   }
   if (!CanAsk()) return std::nullopt;
   for (;;) {
@@ -224,9 +241,9 @@ std::optional<std::string> CliOperator::AskNewPassword() {
     if (!first) return std::nullopt;
     auto second = Prompt("确认新密码: ", true);
     if (!second) return std::nullopt;
-    // Each entry keeps its first 8 characters, as the dialog's fields do, before comparing.
-    if (first->substr(0, kSecretLength) == second->substr(0, kSecretLength)) {
-      return first->substr(0, kSecretLength);
+    // Each entry is cut as the dialog's fields cut it before the two are compared.
+    if (ToWriterText(*first, kSecretLength).typed == ToWriterText(*second, kSecretLength).typed) {
+      return CutSecret(*first);
     }
     std::cerr << "[输入错误] 新密码两次输入不相同,请重新输入!" << std::endl;
   }

@@ -6,7 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/operation_outcome.h"
-#include "cli/operation_results.h"
+#include "ops/ops_texts.h"
 #include "station/control_ids.h"
 
 namespace kvl::cli {
@@ -24,7 +24,7 @@ int Run(CliSession& session, const CommandArguments& args) {
   session.panel().SetText(id::kFilePath, file);
   const std::size_t mark = StatusMark(session);
   Click(session, id::kDownload);
-  const int outcome = OperationOutcome(session, mark, result_text::kMemoryChecksum);
+  const int outcome = OperationOutcome(session, mark, text::kMemorySumResult);
   if (outcome != kExitOk) return outcome;
   Panel& panel = session.panel();
   session.Result()

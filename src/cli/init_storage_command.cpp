@@ -3,7 +3,7 @@
 #include "app/window_messages.h"
 #include "cli/command.h"
 #include "cli/operation_outcome.h"
-#include "cli/operation_results.h"
+#include "config/programmer_storage_texts.h"
 
 namespace kvl::cli {
 
@@ -14,7 +14,7 @@ CliCommand InitStorageCommand() {
             const std::size_t mark = StatusMark(session);
             session.window().Send(WindowMessage::kHotKey, kVkF7, 0);
             session.writer().WaitIdle();
-            return OperationOutcome(session, mark, result_text::kStorageInitialised);
+            return OperationOutcome(session, mark, text::kStorageInitialised);
           }};
 }
 

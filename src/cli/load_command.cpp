@@ -28,6 +28,24 @@ void LoadFromPathBox(CliSession& session) {
   RunOperation(ctx, kLoadOnly);
 }
 
+// Lines of the file the load passed over: the window shows only its usual texts, the
+// command line says so on standard error and in the result.
+void ReportLoadNotes(CliSession& session) {
+  const LoadNotes& notes = session.station().LastLoadNotes;
+  JsonObject skipped;
+  skipped.Add("skippedLines", static_cast<long long>(notes.skippedLines))
+      .Add("ignoredRecords", static_cast<long long>(notes.ignoredRecords))
+      .Add("details", notes.details);
+  session.Result().AddRaw("passedOver", skipped.Str());
+  if (notes.Empty()) return;
+  std::string warning = "kvlwriter-cli: warning: " + std::to_string(notes.skippedLines) +
+                        " lines skipped, " + std::to_string(notes.ignoredRecords) +
+                        " records ignored";
+  for (std::size_t i = 0; i < notes.details.size(); ++i) warning += (i ? ", " : ": ") + notes.details[i];
+  if (notes.details.size() < notes.skippedLines + notes.ignoredRecords) warning += ", ...";
+  std::cerr << warning << std::endl;
+}
+
 // A box as the window shows it: its label, then its text.
 std::string Shown(Panel& panel, int label, int box) {
   return panel.Text(label) + " " + panel.Text(box);
@@ -53,6 +71,7 @@ int Run(CliSession& session, const CommandArguments& args) {
       .Add("start", panel.Text(id::kStartAddress))
       .Add("end", panel.Text(id::kEndAddress))
       .Add("checksum", panel.Text(id::kChecksum));
+  ReportLoadNotes(session);
   session.op().ShowResult(Shown(panel, id::kStartLabel, id::kStartAddress));
   session.op().ShowResult(Shown(panel, id::kEndLabel, id::kEndAddress));
   session.op().ShowResult(Shown(panel, id::kChecksumLabel, id::kChecksum));

@@ -3,11 +3,14 @@
 // the first that fails stops the rest. Global options may stand before or after commands.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <string_view>
 
 #include "cli/command.h"
 #include "cli/command_line.h"
+#include "cli/interrupt.h"
+#include "cli/password_source.h"
 
 namespace kvl::cli {
 namespace {
@@ -59,23 +62,33 @@ void PrintJson(const std::string& command, int exitCode, CliSession* session, st
   std::cout << result << std::endl;
 }
 
+// Results nobody received (a full disk, a closed pipe) make the run a failure.
+int ResultsWritten(int exitCode) {
+  std::cout.flush();
+  if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return exitCode;
+  std::cerr << "kvlwriter-cli: 无法写出结果 (标准输出写入失败)" << std::endl;
+  return exitCode == kExitOk ? kExitUsage : exitCode;
+}
+
 int UsageFailure(bool json, const std::string& text) {
   if (json) {
     PrintJson("", kExitUsage, nullptr, 0, text);
   } else {
     std::cerr << "kvlwriter-cli: " << text << "\n使用 --help 查看用法" << std::endl;
   }
-  return kExitUsage;
+  return ResultsWritten(kExitUsage);
 }
 
 int Main(int argc, char** argv) {
+  // Before any other thread starts, so that Ctrl-C reaches only the watch.
+  InterruptWatch interrupts;
   CLI::App app{"KVL-V2.0A 编程器命令行控制程序"};
   UseChineseHelp(app);
   app.require_subcommand(1, 0);
   app.footer(kFooter);
   app.option_defaults()->group("全局选项");
   CliSettings settings;
-  std::string chip, vdd, vpp, format, start, end, password;
+  std::string chip, vdd, vpp, format, start, end, password, passwordFile;
   std::vector<std::string> automatic;
 
   app.add_option("--port", settings.port, "COM1..COM4 (按窗口的映射) 或设备路径");
@@ -91,8 +104,12 @@ int Main(int argc, char** argv) {
                       ->delimiter(',')
                       ->check(CLI::IsMember(AutoStepNames()));
   app.add_flag("--debug-mode", settings.panel.debugMode, "选中 调试模式");
-  auto* passwordOpt =
-      app.add_option("--password", password, "操作密码 (新编程器的密码为空: --password '')");
+  auto* passwordOpt = app.add_option(
+      "--password", password,
+      "操作密码 (新编程器的密码为空: --password ''); 进程列表中他人可见, 可改用 --password-file "
+      "或环境变量 KVLWRITER_PASSWORD");
+  auto* passwordFileOpt = app.add_option("--password-file", passwordFile,
+                                         "从该文件的第一行读取操作密码 (- 为标准输入)");
   app.add_flag("--yes", settings.answers.yes, "对所有确认回答 是, 芯片之间直接继续");
   app.add_flag("--json", settings.json, "每个命令输出一个 JSON 结果对象");
   app.add_flag("-q,--quiet", settings.output.quiet, "只输出最终结果, 不显示进度");
@@ -129,7 +146,7 @@ int Main(int argc, char** argv) {
     for (const std::string& word : words) reparsed.push_back(word.c_str());
     app.parse(static_cast<int>(reparsed.size()), reparsed.data());
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);  // --help
+    if (e.get_exit_code() == 0) return ResultsWritten(app.exit(e));  // --help
     // A word that is no command leaves the parser wanting one: name the word instead.
     const auto left = app.remaining();
     if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && !left.empty()) {
@@ -146,12 +163,22 @@ int Main(int argc, char** argv) {
   if (*startOpt) panel.start = start;
   if (*endOpt) panel.end = end;
   if (*autoOpt) panel.automatic = automatic;
-  if (*passwordOpt) settings.answers.password = password;
+  if (*passwordOpt) {
+    settings.answers.password = password;
+  } else if (*passwordFileOpt) {
+    std::string why;
+    settings.answers.password = ReadPasswordFile(passwordFile, &why);
+    if (!settings.answers.password) return UsageFailure(json, why);
+  } else {
+    settings.answers.password = PasswordFromEnvironment();
+  }
   if (const std::string why = CheckPanelOptions(panel); !why.empty()) {
     return UsageFailure(json, why);
   }
 
   CliSession session(std::move(settings));
+  // The first Ctrl-C stops the running operation as the status line's double-click does.
+  interrupts.OnInterrupt([&session] { session.station().AbortRequested = true; });
   int exitCode = kExitOk;
   for (const Invocation& invocation : invocations) {
     session.StartCommand();
@@ -160,7 +187,8 @@ int Main(int argc, char** argv) {
     if (json) PrintJson(invocation.command->name, exitCode, &session, mark, session.Error());
     if (exitCode != kExitOk) break;
   }
-  return exitCode;
+  interrupts.OnInterrupt(nullptr);
+  return ResultsWritten(exitCode);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "cli/operation_outcome.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "app/window_messages.h"
@@ -10,9 +11,10 @@
 namespace kvl::cli {
 
 bool ReadableFile(const std::string& path) {
+  // Checked without opening: opening a fifo would wait for a writer.
   std::error_code error;
-  if (path.empty() || std::filesystem::is_directory(path, error)) return false;
-  return std::ifstream(path, std::ios::binary).is_open();
+  return !path.empty() && std::filesystem::is_regular_file(path, error) &&
+         ::access(path.c_str(), R_OK) == 0;
 }
 
 bool IsLockedFileName(const std::string& path) {
@@ -59,7 +61,9 @@ int OperationOutcome(CliSession& session, std::size_t mark, std::string_view suc
     // Failures explain themselves on the status line and set LinkFailed, and the window's
     // refusals in a box; a stop without either was a question left unanswered.
     const std::string reason =
-        "操作未完成: 未得到所需的密码或确认 (--password, --new-password, --yes)";
+        session.station().AbortRequested
+            ? "操作已被中断 (Ctrl-C)"
+            : "操作未完成: 未得到所需的密码或确认 (--password, --new-password, --yes)";
     session.Result().Add("error", reason);
     if (!session.settings().json) std::cerr << "kvlwriter-cli: " << reason << std::endl;
   }

@@ -10,7 +10,7 @@
 
 namespace kvl::cli {
 
-// True when path names a file that can be opened for reading (not a directory).
+// True when path names a regular file that may be read (not a folder, fifo or device).
 bool ReadableFile(const std::string& path);
 
 // True when path names a locked code file (".kvl" in any case): loading it needs the

@@ -7,7 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/operation_outcome.h"
-#include "cli/operation_results.h"
+#include "ops/ops_texts.h"
 #include "station/control_ids.h"
 
 namespace kvl::cli {
@@ -33,10 +33,10 @@ const char* VerdictText(Verdict verdict) {
 // The verdict on the chip just programmed, from what the sequence left behind.
 Verdict Judge(CliSession& session, std::size_t mark, const std::string& last) {
   const Station& station = session.station();
-  if (Succeeded(session, mark, result_text::kAutoProgrammed)) return Verdict::kGood;
+  if (Succeeded(session, mark, text::kAutoProgramDone)) return Verdict::kGood;
   // The sequence disarms failure counting on every link failure, so that the writer's
   // silence is not counted against the chip; the lock refuses before touching the chip.
-  if (!station.FailureCountArmed || last == result_text::kAutoProgramLocked) {
+  if (!station.FailureCountArmed || last == text::kAutoProgramLocked) {
     return Verdict::kStopped;
   }
   return Verdict::kBad;
@@ -70,10 +70,16 @@ int Run(CliSession& session, const CommandArguments& args) {
   int bad = 0;
   bool stopped = false;
   for (int number = 1; number <= count; ++number) {
-    if (number > 1 && !NextChipReady(session)) {
-      session.op().ShowResult("未确认放入下一块芯片 (--yes 可直接继续), 编程结束");
-      stopped = true;
-      break;
+    if (number > 1) {
+      // Ctrl-C during a chip (or at the prompt) ends the series after that chip.
+      const bool ready = !session.station().AbortRequested && NextChipReady(session);
+      if (!ready || session.station().AbortRequested) {
+        session.op().ShowResult(session.station().AbortRequested
+                                    ? "操作已被中断 (Ctrl-C), 编程结束"
+                                    : "未确认放入下一块芯片 (--yes 可直接继续), 编程结束");
+        stopped = true;
+        break;
+      }
     }
     const std::size_t mark = StatusMark(session);
     Click(session, id::kAutoProgram);
@@ -81,7 +87,7 @@ int Run(CliSession& session, const CommandArguments& args) {
     if (!last) {
       // The button's checks refused to start (their box said why), or a question went
       // unanswered: nothing was done to this chip.
-      OperationOutcome(session, mark, result_text::kAutoProgrammed);
+      OperationOutcome(session, mark, text::kAutoProgramDone);
       stopped = true;
       break;
     }

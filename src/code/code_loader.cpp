@@ -17,6 +17,9 @@ namespace kvl {
 namespace {
 
 constexpr std::size_t kMaxPathChars = 1023;
+// 1 MiB of data takes under 3 MiB of record text; anything far beyond is no code file and
+// is not read into memory.
+constexpr std::size_t kMaxHexTextBytes = 64u << 20;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -53,9 +56,13 @@ std::optional<std::uint32_t> LoadBin(Context& ctx, const std::string& path,
 
 // Intel HEX / OBJ text: the whole file is read at once and parsed in place.
 std::optional<std::uint32_t> LoadHex(Context& ctx, const std::string& path,
-                                     std::vector<std::uint8_t>& image) {
+                                     std::vector<std::uint8_t>& image, LoadNotes& notes) {
   File file(std::fopen(path.c_str(), "rb"));
   std::optional<std::size_t> size = file ? RegularFileSize(file.get()) : std::nullopt;
+  if (size && *size > kMaxHexTextBytes) {
+    ReportLoadFailure(ctx, text::kHexTooLarge);
+    return std::nullopt;
+  }
   std::string content;
   if (size) {
     content.resize(*size);
@@ -68,7 +75,8 @@ std::optional<std::uint32_t> LoadHex(Context& ctx, const std::string& path,
   file.reset();
   ctx.op.SetStatusText(text::kLoadingCodeFile);
   image.assign(kImageSize, kErased);
-  const HexReadResult read = ReadHexRecords(content, image.data(), image.size());
+  HexReadResult read = ReadHexRecords(content, image.data(), image.size());
+  notes = std::move(read.notes);
   switch (read.status) {
     case HexReadStatus::kOk:
       return read.length;
@@ -107,15 +115,25 @@ bool ChooseCodeFile(Context& ctx) {
 void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword) {
   Station& station = ctx.station;
   station.LinkFailed = false;
+  station.LastLoadNotes = {};
   const std::string path = ctx.controls.Text(id::kFilePath).substr(0, kMaxPathChars);
   if (path.empty()) {
     ReportLoadFailure(ctx, text::kNoCodeFile);
     return;
   }
 
+  // A fifo would block the open and a device or folder has no code in it: only a regular
+  // file is opened.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    ReportLoadFailure(ctx, (text::kNotARegularFile + path).c_str());
+    return;
+  }
+
   // The file is read into a scratch image; the buffer changes only when the load succeeds.
   std::vector<std::uint8_t> image;
   std::optional<std::uint32_t> length;
+  LoadNotes notes;
   const std::string ext = LowerExtension(path);
   if (ext == ".bin") {
     length = LoadBin(ctx, path, image);
@@ -123,7 +141,7 @@ void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword) {
     image = station.CodeBuffer;
     length = ReadLockedFile(ctx, path, checkPassword, image);
   } else {
-    length = LoadHex(ctx, path, image);
+    length = LoadHex(ctx, path, image, notes);
   }
   if (!length) return;
   if (*length == 0) {
@@ -132,6 +150,7 @@ void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword) {
   }
 
   std::copy(image.begin(), image.end(), station.CodeBuffer.begin());
+  station.LastLoadNotes = std::move(notes);
   const std::uint32_t end = (*length - 1) & 0xFFFF;
   station.Range = AddressRange{0, end};
   station.LinkFailed = false;

@@ -16,6 +16,9 @@ inline constexpr const char* kLoadSucceeded = "调入代码成功!";
 // Files that do not fit the 1 MiB buffer are refused whole.
 inline constexpr const char* kBinTooLarge = "代码文件错误[BIN文件超过1MB缓冲区容量]";
 inline constexpr const char* kHexOutOfRange = "代码文件错误[记录地址超出1MB缓冲区范围]";
+inline constexpr const char* kHexTooLarge = "代码文件错误[文件超过64MB,不是有效的HEX文件]";
+// Followed by the path: a fifo, a device or a folder.
+inline constexpr const char* kNotARegularFile = "打开文件失败,不是普通文件: ";
 inline constexpr const char* kOpenFileFilter =
     "hex文件(*.hex)|*.hex|OBJ文件(*.*)|*.obj|BIN文件(*.*)|*.bin|KVL文件(*.*)|*.kvl||";
 
@@ -45,6 +48,14 @@ inline constexpr const char* kLockedWriteErrorCaption = "警告";
 inline constexpr const char* kLockedFileDone = "代码文件处理完毕,新代码文件已保存在";
 inline constexpr const char* kUnknownCodeFile = "无法识别的代码文件,操作失败";
 inline constexpr const char* kLockedChecksumError = "代码文件校验和错误,操作失败";
+// The locked copy would take the source's own place (a name ending in "kvl" without a dot).
+inline constexpr const char* kLockedWouldReplaceSource =
+    "加密文件将与源文件同名,不能覆盖源文件,操作已中止";
+// Replacing a locked file made earlier; the question is put between its two parts.
+inline constexpr const char* kReplaceLockedCaption = "提示";
+inline constexpr const char* kReplaceLockedQuestion = "文件 ";
+inline constexpr const char* kReplaceLockedQuestionEnd = " 已存在,是否替换?";
+inline constexpr const char* kLockedNotReplaced = "已存在的加密文件未被替换,操作已取消";
 
 // Memory view.
 inline constexpr const char* kViewMemoryCaption = "编程内存代码视图";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace kvl {
@@ -34,7 +35,14 @@ int DigitAt(const char* text, std::size_t size, std::size_t i) {
 HexReadResult ReadHexRecords(std::string_view text, std::uint8_t* image, std::size_t imageSize) {
   HexReadResult result;
   std::uint32_t segmentBase = 0;
+  std::uint64_t linearBase = 0;
   std::uint32_t endMark = 0;
+  std::size_t lineNumber = 0;
+  LoadNotes& notes = result.notes;
+  auto skip = [&](const char* why) {
+    ++notes.skippedLines;
+    notes.Note(lineNumber, why);
+  };
   // Bytes 0 .. 4+N of one record; N is at most 255.
   std::array<std::uint8_t, 5 + 255> bytes{};
 
@@ -58,20 +66,35 @@ HexReadResult ReadHexRecords(std::string_view text, std::uint8_t* image, std::si
     }
     const char* lineStart = p;
     p = next;
+    if (lineStart == text.data() || lineStart[-1] == '\n') ++lineNumber;
+    // Padding after the last record of a file (NUL, Ctrl-Z) belongs to no record.
+    while (contentEnd > lineStart && (contentEnd[-1] == '\0' || contentEnd[-1] == '\x1A')) --contentEnd;
 
     const char* colon = static_cast<const char*>(
         memrchr(lineStart, ':', static_cast<std::size_t>(contentEnd - lineStart)));
-    if (colon == nullptr) continue;
+    if (colon == nullptr) {
+      const bool blank = std::all_of(lineStart, contentEnd, [](char c) {
+        return c == ' ' || c == '\t' || c == '\r';
+      });
+      if (!blank) skip("no record mark ':'");
+      continue;
+    }
     const char* record = colon + 1;
     const std::size_t chars = static_cast<std::size_t>(contentEnd - record);
     // The three reasons to skip a line (a character outside the set, shorter than 11,
     // shorter than its count needs) are all silent, so they may be tested in any order.
     // The record text's length counts the ':' and the line end.
     const std::size_t length = 1 + chars + (lineEnd ? 1 : 0);
-    if (length < kShortestRecord) continue;
+    if (length < kShortestRecord) {
+      skip("too short for a record");
+      continue;
+    }
     const std::size_t count = static_cast<std::size_t>(
         (DigitAt(record, chars, 0) & 0xF) * 16 + (DigitAt(record, chars, 1) & 0xF));
-    if (length < 2 * count + kShortestRecord) continue;
+    if (length < 2 * count + kShortestRecord) {
+      skip("shorter than its byte count");
+      continue;
+    }
 
     // A character outside the set has the sign bit set in the table: OR-ing every value
     // tells whether one was seen.
@@ -88,11 +111,17 @@ HexReadResult ReadHexRecords(std::string_view text, std::uint8_t* image, std::si
       }
       for (std::size_t i = 2 * pairs; i < chars; ++i)
         seen = static_cast<std::int8_t>(seen | kDigitValue[static_cast<unsigned char>(record[i])]);
-      if (seen < 0) continue;
+      if (seen < 0) {
+        skip("character outside the hexadecimal set");
+        continue;
+      }
     } else {
       for (std::size_t i = 0; i < chars; ++i)
         seen = static_cast<std::int8_t>(seen | kDigitValue[static_cast<unsigned char>(record[i])]);
-      if (seen < 0) continue;
+      if (seen < 0) {
+        skip("character outside the hexadecimal set");
+        continue;
+      }
       // The last pair reaches into the line end, which counts as 0.
       for (std::size_t i = 0; i < pairs; ++i) {
         bytes[i] = static_cast<std::uint8_t>(DigitAt(record, chars, 2 * i) * 16 +
@@ -113,14 +142,29 @@ HexReadResult ReadHexRecords(std::string_view text, std::uint8_t* image, std::si
       segmentBase = ((std::uint32_t{bytes[4]} << 8) + byte5) * 16;
       continue;
     }
-    if (type != 0x00 && type != 0x20) continue;
+    if (type == 0x04) {
+      // Read as type 02 is: the second byte is taken where it would be.
+      const unsigned byte5 = static_cast<unsigned>(DigitAt(record, chars, 10) * 16 + DigitAt(record, chars, 11));
+      linearBase = ((std::uint64_t{bytes[4]} << 8) + byte5) << 16;
+      continue;
+    }
+    if (type != 0x00 && type != 0x20) {
+      if (type != 0x01 && type != 0x03 && type != 0x05) {
+        ++notes.ignoredRecords;
+        char what[40];
+        std::snprintf(what, sizeof what, "record type %02X ignored", type);
+        notes.Note(lineNumber, what);
+      }
+      continue;
+    }
 
-    const std::uint32_t address = segmentBase + ((std::uint32_t{bytes[1]} << 8) | bytes[2]);
-    if (std::size_t{address} + count > imageSize) {
+    const std::uint64_t wide = linearBase + segmentBase + ((std::uint32_t{bytes[1]} << 8) | bytes[2]);
+    if (wide + count > imageSize) {
       result.status = HexReadStatus::kOutOfRange;
       result.length = endMark;
       return result;
     }
+    const auto address = static_cast<std::uint32_t>(wide);
     if (count > 0) std::memcpy(image + address, bytes.data() + 4, count);
     if (address >= endMark) endMark = address + static_cast<std::uint32_t>(count);
   }

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
 
 #include "code/code_texts.h"
 #include "code/hex_records.h"
 #include "code/hex_text.h"
+#include "platform/replacing_file.h"
 #include "station/control_ids.h"
 
 namespace kvl {
@@ -19,21 +18,13 @@ namespace {
 constexpr std::uint8_t kReadProgrammerMemory = 3;
 constexpr std::size_t kReceiveBufferSize = 512;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 std::string FullPath(const std::string& path) {
   std::error_code error;
   std::filesystem::path full = std::filesystem::absolute(path, error);
   return error ? path : full.string();
 }
 
-void ReportSaveFailure(Context& ctx) {
-  ctx.station.LinkFailed = true;
-  ctx.op.SetStatusText(text::kSaveFailed);
-}
+void ReportSaveFailure(Context& ctx) { ctx.link.Fail(text::kSaveFailed); }
 
 }  // namespace
 
@@ -44,8 +35,10 @@ void SaveMemoryAsHex(Context& ctx, const PasswordCheck& checkPassword) {
   if (!checkPassword(ctx)) return;
   const std::optional<std::string> path = ctx.op.ChooseFileToSave(text::kSaveFileFilter);
   if (!path) return;
-  File file(std::fopen(path->c_str(), "wb"));
-  if (!file) {
+  // The records go into a temporary file that replaces the target only once every page
+  // is in: a writer fault, a lost port or an abort leave the old file as it was.
+  ReplacingFile file(*path);
+  if (!file.Ok()) {
     ctx.op.SetStatusText(text::kSaveCreateFailed);
     return;
   }
@@ -75,14 +68,14 @@ void SaveMemoryAsHex(Context& ctx, const PasswordCheck& checkPassword) {
     records.clear();
     AppendHexRecords(records, a, block.data(), n);
     // A write that fails (a full disk) must not end as "saved".
-    if (std::fwrite(records.data(), 1, records.size(), file.get()) != records.size()) {
+    if (!file.Write(records.data(), records.size())) {
       ReportSaveFailure(ctx);
       return;
     }
     ctx.op.ReportProgress({"save-hex", b - station.Range.start + 1, end - station.Range.start + 1});
     a = b + 1;
   }
-  if (std::fclose(file.release()) != 0) {
+  if (!file.Commit()) {
     ReportSaveFailure(ctx);
     return;
   }

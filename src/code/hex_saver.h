@@ -9,7 +9,8 @@ namespace kvl {
 // Asks for the password and a file name, then reads the range (station.Range) 256-byte
 // page by page with read code 3, or from the code buffer when debug mode counts, and
 // writes each page's records before reading the next. Stops between pages when
-// AbortRequested is set.
+// AbortRequested is set. The file is replaced only when the whole range was saved; any
+// failure or abort leaves an existing file as it was.
 void SaveMemoryAsHex(Context& ctx, const PasswordCheck& checkPassword);
 
 }  // namespace kvl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 
@@ -10,6 +11,7 @@
 #include "code/code_loader.h"
 #include "code/code_texts.h"
 #include "code/hex_text.h"
+#include "platform/replacing_file.h"
 #include "station/control_ids.h"
 
 namespace kvl {
@@ -134,14 +136,28 @@ void LockedFileOperation(Context& ctx, const PasswordCheck& checkPassword) {
     return;
   }
   const std::string output = LockedFilePath(source, HomeDirectory());
+  // A source whose name ends in "kvl" without a dot maps onto itself in the home folder.
+  std::error_code error;
+  if (std::filesystem::equivalent(source, output, error)) {
+    ReportLoadFailure(ctx, text::kLockedWouldReplaceSource);
+    return;
+  }
+  if (std::filesystem::exists(output, error) &&
+      ctx.op.MessageBox(text::kReplaceLockedQuestion + output + text::kReplaceLockedQuestionEnd,
+                        text::kReplaceLockedCaption, Icon::kQuestion,
+                        Buttons::kYesNo) != Answer::kYes) {
+    ctx.op.SetStatusText(text::kLockedNotReplaced);
+    return;
+  }
 
   ctx.op.SetStatusText(text::kLockingFile);
   station.LinkFailed = false;
   LoadCodeFile(ctx, checkPassword);
   if (station.LinkFailed) return;
 
-  File file(std::fopen(output.c_str(), "wb"));
-  if (!file) {
+  // The locked copy replaces an earlier one only when it was written whole.
+  ReplacingFile file(output);
+  if (!file.Ok()) {
     station.LinkFailed = true;
     ctx.op.SetStatusText(text::kCreateLockedFailed);
     ctx.op.SetStatusText(text::kOperationFailed);
@@ -152,8 +168,8 @@ void LockedFileOperation(Context& ctx, const PasswordCheck& checkPassword) {
   const std::uint8_t header[kLockedHeaderSize] = {
       static_cast<std::uint8_t>(checksum >> 8), static_cast<std::uint8_t>(checksum),
       static_cast<std::uint8_t>(end >> 8), static_cast<std::uint8_t>(end)};
-  if (std::fwrite(kLockedMarker.data(), 1, kLockedMarker.size(), file.get()) != kLockedMarker.size() ||
-      std::fwrite(header, 1, sizeof header, file.get()) != sizeof header) {
+  if (!file.Write(kLockedMarker.data(), kLockedMarker.size()) ||
+      !file.Write(header, sizeof header)) {
     ReportShortWrite(ctx);
     return;
   }
@@ -166,13 +182,13 @@ void LockedFileOperation(Context& ctx, const PasswordCheck& checkPassword) {
     std::uint8_t chunk[kChunkSize];
     std::copy_n(station.CodeBuffer.begin() + p, n, chunk);
     LockImage(chunk, n, key, checksum);
-    if (std::fwrite(chunk, 1, n, file.get()) != n) {
+    if (!file.Write(chunk, n)) {
       ReportShortWrite(ctx);
       return;
     }
   }
   // A failed flush loses the file's tail: report it like a short write.
-  if (std::fclose(file.release()) != 0) {
+  if (!file.Commit()) {
     ReportShortWrite(ctx);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "config/config_texts.h"
 #include "link/reply_token.h"
+#include "platform/writer_text.h"
 
 namespace kvl {
 namespace {
@@ -20,6 +21,7 @@ std::optional<ReplyToken> SendAndReadReply(Context& ctx, std::uint8_t code) {
   if (!ctx.link.LinkUp()) return std::nullopt;
   std::array<std::uint8_t, 12> reply{};
   ctx.link.ReadReply(reply.data(), reply.size(), 2, 100);
+  if (ctx.link.PortLost()) return std::nullopt;  // the port-lost text says it all
   return ClassifyReply(reply.data());
 }
 
@@ -27,7 +29,8 @@ std::optional<ReplyToken> SendAndReadReply(Context& ctx, std::uint8_t code) {
 
 std::array<std::uint8_t, 8> PasswordBytes(const std::string& password) {
   std::array<std::uint8_t, 8> bytes{};
-  std::copy_n(password.begin(), std::min(password.size(), bytes.size()), bytes.begin());
+  const std::string encoded = ToWriterText(password, bytes.size()).bytes;
+  std::copy(encoded.begin(), encoded.end(), bytes.begin());
   return bytes;
 }
 

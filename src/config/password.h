@@ -13,7 +13,8 @@ namespace kvl {
 inline constexpr std::uint8_t kCheckPasswordCode = 29;
 inline constexpr std::uint8_t kChangePasswordCode = 28;
 
-// A password as it goes to the writer: its first 8 bytes, zero-padded.
+// A password as it goes to the writer: the typed (UTF-8) text in GBK, cut to 8 bytes
+// before a character that would not fit, zero-padded. ASCII stays as it is.
 std::array<std::uint8_t, 8> PasswordBytes(const std::string& password);
 
 // Asks for the password (AskPassword) and has the writer check it. True when the writer

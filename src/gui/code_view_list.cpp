@@ -1,12 +1,15 @@
 #include "gui/code_view_list.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
+#include <algorithm>
 
 #include "gui/control_host.h"
 
 namespace kvl {
 namespace {
+
+// The memory view draws its cells in blue.
+const QColor kCellColour(0, 0, 255);
 
 bool SameSetup(const ListViewSetup& a, const ListViewSetup& b) {
   return a.columns == b.columns && a.rows == b.rows && a.gridLines == b.gridLines &&
@@ -34,6 +37,20 @@ CodeViewList::CodeViewList(int id, QWidget* parent) : QTableWidget(parent), id_(
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setHighlightSections(false);
   setShowGrid(false);
+  QPalette p = palette();
+  p.setColor(QPalette::Text, kCellColour);
+  setPalette(p);
+}
+
+void CodeViewList::FitRows(int rows) {
+  if (rows <= 0) return;
+  // The header and every row share the height inside the frame, the header taking what
+  // is left over, so all rows show at once: the list has no scroll bar.
+  const int inside = height() - 2 * frameWidth();
+  const int rowHeight = std::max(1, inside / (rows + 1));
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setDefaultSectionSize(rowHeight);
+  horizontalHeader()->setFixedHeight(inside - rows * rowHeight);
 }
 
 void CodeViewList::ApplySetup(const ListViewSetup& setup) {
@@ -53,10 +70,7 @@ void CodeViewList::ApplySetup(const ListViewSetup& setup) {
     }
   }
   setRowCount(setup.rows);
-  int rowHeight = QFontMetrics(font()).height() + 1;
-  verticalHeader()->setMinimumSectionSize(1);
-  verticalHeader()->setDefaultSectionSize(rowHeight);
-  horizontalHeader()->setFixedHeight(rowHeight + 4);
+  FitRows(setup.rows);
   shown_ = setup;
 }
 

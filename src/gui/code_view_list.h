@@ -1,6 +1,7 @@
 #pragma once
 // The list view 159 of the memory face: report view, selection always shown, no scroll
-// bars, a header that does not sort. Its columns, rows and cells come from the Panel.
+// bars, a header that does not sort, cells in blue. Its columns, rows and cells come from
+// the Panel; the rows are sized so that the header and all of them fit the list.
 #include <QTableWidget>
 
 #include "app/panel.h"
@@ -17,6 +18,7 @@ class CodeViewList : public QTableWidget {
 
  private:
   void ApplySetup(const ListViewSetup& setup);
+  void FitRows(int rows);
 
   int id_;
   ListViewSetup shown_;

@@ -21,8 +21,8 @@ QWidget* MakeEdit(const ControlSpec& spec, ControlHost& host, QWidget* parent) {
   rules.anything = spec.id == id::kFilePath;
   rules.digitsOnly = (spec.styles & style::kDigitsOnly) != 0;
   rules.upperCase = (spec.styles & style::kUpperCase) != 0;
+  rules.readOnly = (spec.styles & style::kReadOnly) != 0;
   auto* edit = new CMyedit(host, spec.id, spec.parent, rules, parent);
-  edit->setReadOnly((spec.styles & style::kReadOnly) != 0);
   edit->setAlignment(((spec.styles & style::kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) |
                      Qt::AlignVCenter);
   if (edit->isReadOnly()) {

@@ -1,5 +1,7 @@
 #include "gui/my_button.h"
 
+#include "app/window_logic.h"
+
 namespace kvl {
 namespace {
 
@@ -12,8 +14,10 @@ int HotKeyCode(int qtKey) {
   return 0;
 }
 
+bool ButtonRouting::Locked() const { return host_.ClickLocked(id_); }
+
 bool ButtonRouting::Press() {
-  if (host_.ClickLocked(id_)) return false;
+  if (Locked()) return false;
   pressed_ = true;
   return true;
 }
@@ -24,7 +28,12 @@ void ButtonRouting::Release(int x, int y, int w, int h) {
   if (StrictlyInside(x, y, w, h)) host_.Send(WindowMessage::kButtonClick, id_, parentId_);
 }
 
+void ButtonRouting::KeyClick() { host_.Send(WindowMessage::kButtonClick, id_, parentId_); }
+
+void ButtonRouting::KeyPress(int qtKey) { keysDown_.insert(qtKey); }
+
 void ButtonRouting::KeyRelease(int qtKey) {
+  if (keysDown_.erase(qtKey) == 0) return;
   // The window also sets this button's click lock on Enter.
   if (IsEnter(qtKey)) {
     host_.Send(WindowMessage::kEnterKey, id_, parentId_);
@@ -42,14 +51,15 @@ MyPushButton::MyPushButton(ControlHost& host, int id, int parentId, QWidget* par
 // Enter on a push button neither clicks it nor reaches the dialog: it acts on release only.
 void MyPushButton::keyPressEvent(QKeyEvent* event) {
   if (IsEnter(event->key())) {
+    if (!event->isAutoRepeat()) Routing().KeyPress(event->key());
     event->accept();
     return;
   }
-  QPushButton::keyPressEvent(event);
+  CMybtn::keyPressEvent(event);
 }
 
 void MyPushButton::focusOutEvent(QFocusEvent* event) {
-  QPushButton::focusOutEvent(event);
+  CMybtn::focusOutEvent(event);
   setDefault(false);
   setAutoDefault(false);
   update();
@@ -61,11 +71,41 @@ MyRadioButton::MyRadioButton(ControlHost& host, int id, int parentId, QWidget* p
 }
 
 void MyRadioButton::nextCheckState() {
+  if (CheckedByProbe(Routing().Id())) return;
   setChecked(true);
   if (!parentWidget()) return;
   for (auto* sibling : parentWidget()->findChildren<MyRadioButton*>(Qt::FindDirectChildrenOnly)) {
     if (sibling != this) sibling->setChecked(false);
   }
+}
+
+QList<MyRadioButton*> MyRadioButton::GroupMembers() const {
+  QList<MyRadioButton*> members;
+  if (!parentWidget()) return members;
+  for (auto* sibling : parentWidget()->findChildren<MyRadioButton*>(Qt::FindDirectChildrenOnly)) {
+    if (sibling == this || (sibling->isEnabled() && sibling->isVisible())) members << sibling;
+  }
+  return members;
+}
+
+void MyRadioButton::keyPressEvent(QKeyEvent* event) {
+  int step = 0;
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Down:
+    case Qt::Key_Right: step = 1; break;
+    default:
+      CMybtn::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+  const QList<MyRadioButton*> members = GroupMembers();
+  const auto count = members.size();
+  const auto here = members.indexOf(this);
+  if (count < 2 || here < 0) return;
+  members[(here + step + count) % count]->setFocus(step < 0 ? Qt::BacktabFocusReason
+                                                            : Qt::TabFocusReason);
 }
 
 ButtonRouting* RoutingOf(QWidget* widget) {

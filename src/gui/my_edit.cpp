@@ -29,6 +29,20 @@ QString FilterTyped(const QString& typed, const EditRules& rules) {
   return kept;
 }
 
+QValidator::State TypedTextValidator::validate(QString& input, int& position) const {
+  QString kept;
+  int keptBeforeCursor = 0;
+  for (qsizetype i = 0; i < input.size(); ++i) {
+    const QString one = FilterTyped(input.mid(i, 1), rules_);
+    if (one.isEmpty()) continue;
+    kept += one;
+    if (i < position) ++keptBeforeCursor;
+  }
+  input = kept;
+  position = keptBeforeCursor;
+  return Acceptable;
+}
+
 bool InAbortZone(const QRect& formatting, const QPoint& point) {
   int left = formatting.left();
   int top = formatting.top();
@@ -42,12 +56,14 @@ CMyedit::CMyedit(ControlHost& host, int id, int parentId, const EditRules& rules
   setProperty(kControlIdProperty, id);
   setProperty(kControlClassProperty, "CMyedit");
   setObjectName(QStringLiteral("ctl%1").arg(id));
+  setReadOnly(rules.readOnly);
   if (!rules.anything) {
-    // Text reaches a filtered box only as typed characters: no input method composing
-    // (its text would bypass the filter) and no dropped text.
+    // Hex and digit boxes take no input method composing: there is nothing to compose.
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setAcceptDrops(false);
   }
+  // Only boxes the operator types in are held to the rules; what the program writes into a
+  // read-only box (the status line's texts) is shown as it is.
+  if (!rules.anything && !rules.readOnly) setValidator(new TypedTextValidator(rules, this));
 }
 
 QRect CMyedit::FormattingRect() const {
@@ -60,6 +76,9 @@ QRect CMyedit::FormattingRect() const {
 // Characters are filtered; keys without text (arrows, Delete, Backspace) and shortcuts such
 // as copy and paste keep their default handling.
 void CMyedit::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    enterPressed_ = true;
+  }
   QString typed = event->text();
   bool isCharacter = !typed.isEmpty() && typed.at(0).isPrint() &&
                      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
@@ -86,9 +105,19 @@ void CMyedit::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);
   if (event->isAutoRepeat()) return;
   bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && id_ == id::kViewAddress) {
+  if (!enter) return;
+  // The release of an Enter pressed elsewhere (in the password dialog this box opened) is
+  // no request of its own.
+  const bool pressedHere = enterPressed_;
+  enterPressed_ = false;
+  if (pressedHere && id_ == id::kViewAddress) {
     host_.Send(WindowMessage::kButtonClick, id::kSetViewAddress, parentId_);
   }
+}
+
+void CMyedit::focusOutEvent(QFocusEvent* event) {
+  enterPressed_ = false;
+  QLineEdit::focusOutEvent(event);
 }
 
 void CMyedit::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
-// CProgrammerApp: the application object. Sets the look every window shares (style, font)
-// and runs the main window as a modal dialog; when it ends, the program ends.
+// CProgrammerApp: the application object. Sets the look every window shares (style, font,
+// icon), speaks Chinese in Qt's own dialogs and menus, and runs the main window as a modal
+// dialog; when it ends, the program ends.
 #include <QApplication>
+#include <QTranslator>
 #include <memory>
 
 #include "app/main_window.h"
@@ -15,6 +17,13 @@ class CProgrammerApp : public QApplication {
 
   // Shows the window and runs it until it ends; returns the program's exit status.
   int Run(CProgrammerDlg& window);
+
+  // True when Qt's Chinese translation was found and is in use.
+  bool QtTranslated() const { return qtTranslated_; }
+
+ private:
+  QTranslator qtTranslator_;
+  bool qtTranslated_ = false;
 };
 
 // Builds the main window on its operation face, every control in its creation state.

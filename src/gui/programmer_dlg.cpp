@@ -52,6 +52,8 @@ CProgrammerDlg::CProgrammerDlg(Station& station, Panel& panel, Operator& op,
   setFont(FontFor(FontRole::kBase));
 
   controls_ = BuildControls(ControlTable(), *this, this);
+  transferBar_ = new TransferBar(Control(id::kStatusGroup));
+  statusColour_ = window_.TextColour(id::kStatusLine);
   QSize size =
       DialogUnitsToPixels(kTemplateWidth, kTemplateHeight, DialogBaseUnits(TemplateFont()));
   setFixedSize(size.expandedTo(ControlsExtent(ControlTable())));
@@ -145,9 +147,13 @@ void CProgrammerDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CProgrammerDlg::ScheduleRefresh(int id) {
+  // Runs on the thread that changed the control, right after the change.
+  const std::optional<Rgb> colour =
+      id == id::kStatusLine ? window_.TextColour(id) : std::optional<Rgb>();
   bool first = false;
   {
     std::lock_guard lock(pendingMutex_);
+    if (colour) statusColour_ = colour;
     first = pending_.empty();
     pending_.insert(id);
   }
@@ -163,6 +169,17 @@ void CProgrammerDlg::RefreshPending() {
     ids.swap(pending_);
   }
   for (int id : ids) RefreshControl(id);
+  const bool memoryFace = panel_.Visible(id::kCodeViewList);
+  if (memoryFace != memoryFaceShown_) {
+    memoryFaceShown_ = memoryFace;
+    FocusShownFace();
+  }
+}
+
+void CProgrammerDlg::FocusShownFace() {
+  QWidget* target = panel_.Visible(id::kCodeViewList) ? Control(id::kCodeViewList)
+                                                       : Control(id::kShowMemory);
+  if (target != nullptr && target->isVisibleTo(this)) target->setFocus(Qt::OtherFocusReason);
 }
 
 void CProgrammerDlg::RefreshControl(int id) {
@@ -199,7 +216,11 @@ void CProgrammerDlg::ApplyTextColour(int id, QWidget* widget) {
     return;
   }
   if (id != id::kStatusLine) return;
-  std::optional<Rgb> colour = window_.TextColour(id);
+  std::optional<Rgb> colour;
+  {
+    std::lock_guard lock(pendingMutex_);
+    colour = statusColour_;
+  }
   if (!colour) return;
   QPalette p = widget->palette();
   p.setColor(QPalette::Text, QColor(colour->r, colour->g, colour->b));

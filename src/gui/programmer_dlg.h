@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "gui/control_builder.h"
 #include "gui/control_host.h"
+#include "gui/transfer_bar.h"
 
 namespace kvl {
 
@@ -24,6 +25,8 @@ class CProgrammerDlg : public QDialog, public ControlHost, public FrontEnd {
   MainWindow& Window() { return window_; }
   // The widget of a control id, or null.
   QWidget* Control(int id) const;
+  // The thin bar under the status line that shows a transfer's progress.
+  TransferBar* ProgressBar() const { return transferBar_; }
 
   // What opening the link does; by default it opens the bundled manual (or the maker's
   // address when no manual is found).
@@ -57,6 +60,9 @@ class CProgrammerDlg : public QDialog, public ControlHost, public FrontEnd {
   void RefreshPending();
   void RefreshControl(int id);
   void ApplyTextColour(int id, QWidget* widget);
+  // After a face switch: the focus on the face now shown, not on whatever control Qt
+  // passed it to when the focused one was hidden (the status line, its text selected).
+  void FocusShownFace();
   void ConnectWriteBack();
   void ApplyCursor();
 
@@ -65,14 +71,19 @@ class CProgrammerDlg : public QDialog, public ControlHost, public FrontEnd {
   Operator& op_;
   MainWindow window_;
   ControlWidgets controls_;
+  TransferBar* transferBar_ = nullptr;
   std::function<void()> linkOpener_;
   QTimer ticker_;
   bool refreshing_ = false;  // widget changes made by a refresh are not written back
   bool closing_ = false;
   bool waitCursorShown_ = false;
+  bool memoryFaceShown_ = false;
 
   std::mutex pendingMutex_;
   std::set<int> pending_;
+  // The status line's colour, taken when its text was set: a flag that changes after the
+  // text (the next operation clearing LinkFailed) does not recolour a text already shown.
+  std::optional<Rgb> statusColour_;
 };
 
 }  // namespace kvl

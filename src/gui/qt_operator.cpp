@@ -6,9 +6,18 @@
 #include "gui/message_box.h"
 #include "gui/set_password_dlg.h"
 #include "gui/set_snc_dlg.h"
+#include "gui/transfer_bar.h"
 #include "station/control_ids.h"
 
 namespace kvl {
+
+QtOperator::QtOperator(Panel& panel, std::unique_ptr<TonePlayer> tones)
+    : panel_(panel), tones_(std::move(tones)) {}
+
+void QtOperator::SetOwner(QWidget* owner) {
+  owner_ = owner;
+  progress_.SetBar(owner ? owner->findChild<TransferBar*>() : nullptr);
+}
 
 void QtOperator::SetStatusText(const std::string& text) { panel_.SetText(id::kStatusLine, text); }
 
@@ -58,6 +67,14 @@ std::optional<Operator::ProductCodeEntry> QtOperator::AskProductCode() {
       entry = ProductCodeEntry{dialog.AccessCode(), dialog.Code()};
   });
   return entry;
+}
+
+void QtOperator::ReportProgress(const Progress& progress) { progress_.Report(progress); }
+
+void QtOperator::EndProgress() { progress_.End(); }
+
+void QtOperator::Beep(int frequencyHz, int milliseconds) {
+  if (tones_) tones_->Play(frequencyHz, milliseconds);
 }
 
 }  // namespace kvl

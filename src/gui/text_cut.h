@@ -1,6 +1,7 @@
 #pragma once
 // Entries read from the dialogs are cut to the 8 bytes the command block holds for them,
-// never in the middle of a character.
+// counted in the writer's code page (GBK), never in the middle of a character. The
+// result is the kept characters as typed (UTF-8).
 #include <QString>
 #include <string>
 

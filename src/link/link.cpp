@@ -15,7 +15,10 @@ Link::Link(Station& station, Operator& op, Clock& clock)
 
 void Link::Pause(int milliseconds) { clock_.Pause(Millis(milliseconds)); }
 
+// Every failure of the link disarms the failure count: a sequence that fails because of the
+// line or the writer's state is not counted against the chip.
 void Link::MarkPortLost() {
+  station_.FailureCountArmed = false;
   if (!portLost_) {
     portLost_ = true;
     station_.LinkFailed = true;
@@ -25,8 +28,10 @@ void Link::MarkPortLost() {
 }
 
 void Link::Fail(const std::string& text) {
+  station_.FailureCountArmed = false;
   station_.LinkFailed = true;
-  op_.SetStatusText(portLost_ && Port() ? text::PortLost(Port()->Name()) : text);
+  // The port-lost text, shown when the loss was noticed, stays the last word.
+  if (!portLost_) op_.SetStatusText(text);
 }
 
 bool Link::ClearLineErrors() {
@@ -191,6 +196,9 @@ bool Link::LinkUp() {
     station_.PortStarted = false;
     station_.WriterFound = false;
     Fail(text::kPortHardwareError);
+    // A port that no longer takes its settings has gone (here the queue request is the
+    // check that the device still answers): the last word names it.
+    if (port != nullptr) MarkPortLost();
     return false;
   }
   if (!ConfigurePort()) return false;

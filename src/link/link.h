@@ -50,12 +50,14 @@ class Link {
 
   // True once the port reported that the device is gone, until the next link-up.
   bool PortLost() const { return portLost_; }
+  // An operation's failure: sets LinkFailed and shows text, unless the port was lost; the
+  // port-lost text, shown once when the loss was noticed, then stays the last word, so the
+  // operator is not sent after a second cause (a full disk, a wrong password).
+  void Fail(const std::string& text);
 
  private:
   SerialPort* Port() { return station_.Port.get(); }
   void BusyFailure();
-  // Sets LinkFailed and shows text, or the port-lost text when the device has gone.
-  void Fail(const std::string& text);
   void MarkPortLost();
 
   Station& station_;

@@ -1,5 +1,6 @@
 #include "link/tracing_port.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "link/scramble.h"
@@ -45,6 +46,7 @@ TracingPort::TracingPort(std::unique_ptr<SerialPort> inner, Sink sink)
 
 bool TracingPort::Purge() {
   blockBytesSeen_ = 0;  // a link-up purges, then sends its block
+  echoBytesSeen_ = CommandBlock::kSize;
   return inner_->Purge();
 }
 
@@ -55,7 +57,10 @@ IoResult TracingPort::Write(const std::uint8_t* data, std::size_t n) {
   for (std::size_t i = 0; i < r.count && blockBytesSeen_ < CommandBlock::kSize; ++i) {
     block_[blockBytesSeen_] = static_cast<std::uint8_t>(
         data[i] - static_cast<std::uint8_t>(ScrambleKeySend[blockBytesSeen_]));
-    if (++blockBytesSeen_ == CommandBlock::kSize) sink_(DescribeCommandBlock(block_));
+    if (++blockBytesSeen_ == CommandBlock::kSize) {
+      sink_(DescribeCommandBlock(block_));
+      echoBytesSeen_ = 0;  // the writer echoes the block next, secret field and all
+    }
   }
   return r;
 }
@@ -63,8 +68,10 @@ IoResult TracingPort::Write(const std::uint8_t* data, std::size_t n) {
 IoResult TracingPort::Read(std::uint8_t* data, std::size_t n) {
   IoResult r = inner_->Read(data, n);
   if (r.count > 0 || r.deviceError) {
-    sink_("RX" + Hex(data, r.count, 0, false) + (r.deviceError ? " (device error)" : ""));
+    const bool inEcho = echoBytesSeen_ < CommandBlock::kSize;
+    sink_("RX" + Hex(data, r.count, echoBytesSeen_, inEcho) + (r.deviceError ? " (device error)" : ""));
   }
+  echoBytesSeen_ = std::min<std::size_t>(CommandBlock::kSize, echoBytesSeen_ + r.count);
   return r;
 }
 

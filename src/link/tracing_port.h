@@ -2,7 +2,9 @@
 // A SerialPort decorator that records every byte crossing the port, one line per call, for
 // the command line's --trace and for diagnosing a writer in the field. The first 40 bytes
 // written after each purge are a command block: they are decoded field by field, and its
-// secret field (password or product code) is masked in the decoded and the raw lines alike.
+// secret field (password or product code) is masked in the decoded and the raw lines alike,
+// and so is the same field of the writer's echo of the block, from which it could be
+// recovered as well.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,7 @@ class TracingPort final : public SerialPort {
   std::unique_ptr<SerialPort> inner_;
   Sink sink_;
   std::size_t blockBytesSeen_ = 40;  // 40 = not inside a command block
+  std::size_t echoBytesSeen_ = 40;   // bytes of the block's echo read so far; 40 = none due
   std::uint8_t block_[40] = {};
 };
 

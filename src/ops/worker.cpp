@@ -1,6 +1,23 @@
 #include "ops/worker.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace kvl {
+namespace {
+
+// The writer's timing is kept by this thread, so it asks to run ahead of every ordinary
+// thread: round-robin real-time scheduling at the lowest real-time priority, which already
+// beats all normal threads and leaves the system's own real-time threads ahead of it. A
+// system that refuses (no privilege, no real-time budget) keeps it at normal priority.
+void AskForRealTimePriority() {
+  sched_param param{};
+  param.sched_priority = sched_get_priority_min(SCHED_RR);
+  if (param.sched_priority < 0) return;
+  (void)pthread_setschedparam(pthread_self(), SCHED_RR, &param);
+}
+
+}  // namespace
 
 Worker::Worker() : thread_([this] { Loop(); }) {}
 
@@ -48,6 +65,7 @@ void Worker::WaitIdle() {
 }
 
 void Worker::Loop() {
+  AskForRealTimePriority();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

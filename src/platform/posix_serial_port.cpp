@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/port_open_error.h"
+
 namespace kvl {
 namespace {
 
@@ -49,33 +51,45 @@ bool PacingRequested() {
 
 std::unique_ptr<PosixSerialPort> PosixSerialPort::Open(const std::string& name,
                                                        const std::string& devicePath,
-                                                       std::string* error) {
-  int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (error != nullptr) {
-      int e = errno;
-      if (e == EACCES || e == EPERM) {
-        *error = "无权打开串口 " + devicePath +
-                 ",请将当前用户加入 dialout 组(sudo usermod -aG dialout $USER)后重新登录";
-      } else {
-        *error = "无法打开串口 " + devicePath + ": " + std::strerror(e);
-      }
-    }
+                                                       std::string* error,
+                                                       TerminalCalls& calls) {
+  auto fail = [&](int e) -> std::unique_ptr<PosixSerialPort> {
+    if (error != nullptr) *error = PortOpenError(name, devicePath, e);
     return nullptr;
+  };
+  int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  // Only a terminal is a serial line: /dev/null or a regular file would otherwise fail
+  // later, at the exclusive mode, and read as a port another program holds.
+  termios t{};
+  if (calls.GetAttributes(fd, &t) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return fail(e);
   }
   // Exclusive use: other programs of ours see the lock, others the terminal's exclusive mode.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-    if (error != nullptr) *error = "串口 " + devicePath + " 正被其它软件占用";
+    const int e = errno;
     ::close(fd);
-    return nullptr;
+    return fail(e == EWOULDBLOCK ? EBUSY : e);
   }
-  return std::unique_ptr<PosixSerialPort>(new PosixSerialPort(name, fd));
+  return std::unique_ptr<PosixSerialPort>(new PosixSerialPort(name, fd, calls));
 }
 
-PosixSerialPort::PosixSerialPort(std::string name, int fd) : name_(std::move(name)), fd_(fd) {
+PosixSerialPort::PosixSerialPort(std::string name, int fd, TerminalCalls& calls)
+    : name_(std::move(name)), fd_(fd), calls_(calls) {
   int lines = 0;
-  hasModemLines_ = ::ioctl(fd_, TIOCMGET, &lines) == 0;
+  hasModemLines_ = calls_.ModemLines(fd_, TIOCMGET, &lines) == 0;
   paceLine_ = !hasModemLines_ && PacingRequested();
+  // Opening a tty raises DTR and RTS; the writer's line has both held off from the start.
+  HoldControlLinesOff();
+}
+
+bool PosixSerialPort::HoldControlLinesOff() {
+  if (!hasModemLines_) return true;
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  if (calls_.ModemLines(fd_, TIOCMBIC, &lines) == 0) return true;
+  return IsNotSupported(errno);
 }
 
 PosixSerialPort::~PosixSerialPort() {
@@ -85,7 +99,7 @@ PosixSerialPort::~PosixSerialPort() {
 
 bool PosixSerialPort::Alive() const {
   termios t{};
-  return ::tcgetattr(fd_, &t) == 0;
+  return calls_.GetAttributes(fd_, &t) == 0;
 }
 
 bool PosixSerialPort::SetupQueues(std::uint32_t, std::uint32_t) {
@@ -126,36 +140,40 @@ bool PosixSerialPort::Purge() {
 
 bool PosixSerialPort::ApplyLineSettings() {
   termios t{};
-  if (::tcgetattr(fd_, &t) != 0) return false;
+  if (calls_.GetAttributes(fd_, &t) != 0) return false;
   ::cfmakeraw(&t);
   ::cfsetispeed(&t, B38400);
   ::cfsetospeed(&t, B38400);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARODD | CRTSCTS);
   t.c_cflag |= CS8 | CREAD | CLOCAL;
-  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | IGNPAR | PARMRK);
+  // Even parity goes out on the wire, but received bytes are not checked against it: with
+  // INPCK a byte with a parity or framing error would arrive as 0x00 instead of as it
+  // came, and the protocol's own comparisons are what catch a damaged reply.
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | IGNPAR | PARMRK | INPCK);
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
   termios withParity = t;
   withParity.c_cflag |= PARENB;
-  withParity.c_iflag |= INPCK;
-  if (::tcsetattr(fd_, TCSANOW, &withParity) == 0) return true;
+  bool took = calls_.SetAttributes(fd_, withParity) == 0;
   // A pseudo-terminal refuses parity; raw mode must still take, or the line discipline
   // would echo and edit the protocol's bytes.
-  ::tcsetattr(fd_, TCSANOW, &t);
-  return false;
+  if (!took) calls_.SetAttributes(fd_, t);
+  // A speed change from 0 baud raises DTR and RTS again; every line setting leaves them off.
+  HoldControlLinesOff();
+  return took;
 }
 
 bool PosixSerialPort::ClearRts() {
   if (!hasModemLines_) return true;
   int rts = TIOCM_RTS;
-  if (::ioctl(fd_, TIOCMBIC, &rts) == 0) return true;
+  if (calls_.ModemLines(fd_, TIOCMBIC, &rts) == 0) return true;
   return IsNotSupported(errno);
 }
 
 bool PosixSerialPort::DsrOn() {
   if (!hasModemLines_) return false;
   int lines = 0;
-  if (::ioctl(fd_, TIOCMGET, &lines) != 0) return false;
+  if (calls_.ModemLines(fd_, TIOCMGET, &lines) != 0) return false;
   return (lines & TIOCM_DSR) != 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/serial_port.h"
+#include "platform/terminal_calls.h"
 
 namespace kvl {
 
@@ -13,10 +14,12 @@ class PosixSerialPort final : public SerialPort {
  public:
   // Opens devicePath exclusively, without making it the controlling terminal. On failure
   // returns null and, when error is given, a sentence that says why (in the operator's
-  // language, naming the device and, for a permission error, the fix).
+  // language, naming the device and what to do about it). DTR and RTS are held off from
+  // the open onwards. calls reach the terminal settings and modem lines (tests watch them).
   static std::unique_ptr<PosixSerialPort> Open(const std::string& name,
                                                const std::string& devicePath,
-                                               std::string* error = nullptr);
+                                               std::string* error = nullptr,
+                                               TerminalCalls& calls = SystemTerminalCalls());
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -38,13 +41,16 @@ class PosixSerialPort final : public SerialPort {
   bool HasModemLines() const { return hasModemLines_; }
 
  private:
-  PosixSerialPort(std::string name, int fd);
+  PosixSerialPort(std::string name, int fd, TerminalCalls& calls);
   bool Alive() const;
+  // Lowers DTR and RTS where the device has modem lines.
+  bool HoldControlLinesOff();
   bool DrainOutput();
   void PaceLine(std::size_t bytesWritten);
 
   std::string name_;
   int fd_;
+  TerminalCalls& calls_;
   bool hasModemLines_ = false;
   bool paceLine_ = false;
   std::chrono::steady_clock::time_point lineFreeAt_{};

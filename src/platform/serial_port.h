@@ -59,7 +59,8 @@ class SerialPort {
   virtual bool ClearBreak() = 0;
   // Drop unread input and unsent output (PurgeComm with all four flags); false when gone.
   virtual bool Purge() = 0;
-  // 38400 baud, 8 data bits, even parity checked, 1 stop bit, raw, no flow control.
+  // 38400 baud, 8 data bits, even parity sent, 1 stop bit, raw, no flow control, DTR and
+  // RTS off. Received bytes are delivered as they came, parity errors included.
   // The result says whether the settings took; the link does not act on it.
   virtual bool ApplyLineSettings() = 0;
   virtual void SetTimeouts(const CommTimeouts& timeouts) = 0;

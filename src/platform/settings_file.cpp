@@ -16,6 +16,31 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// Where an inline comment starts in a value: a ';' at the start or after a blank.
+std::size_t CommentAt(const std::string& value) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == ';' && (i == 0 || value[i - 1] == ' ' || value[i - 1] == '\t')) return i;
+  }
+  return std::string::npos;
+}
+
+// A line read as a section header: its name, or nothing.
+std::optional<std::string> SectionOf(const std::string& line) {
+  const std::string t = Trim(line);
+  if (t.size() >= 2 && t.front() == '[' && t.back() == ']') return t.substr(1, t.size() - 2);
+  return std::nullopt;
+}
+
+// A line read as "key = value ; comment": its trimmed key, or nothing for blank lines,
+// comments and anything else.
+std::optional<std::string> KeyOf(const std::string& line) {
+  const std::string t = Trim(line);
+  if (t.empty() || t[0] == ';' || t[0] == '#' || t[0] == '[') return std::nullopt;
+  const auto eq = t.find('=');
+  if (eq == std::string::npos) return std::nullopt;
+  return Trim(t.substr(0, eq));
+}
+
 }  // namespace
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
@@ -33,20 +58,66 @@ std::string SettingsFile::DefaultPath() {
 
 void SettingsFile::Load() {
   sections_.clear();
+  lines_.clear();
+  changed_.clear();
   std::ifstream in(path_);
   std::string line;
   std::string section;
   while (std::getline(in, line)) {
-    std::string t = Trim(line);
-    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-    if (t.front() == '[' && t.back() == ']') {
-      section = t.substr(1, t.size() - 2);
+    lines_.push_back(line);
+    if (auto name = SectionOf(line)) {
+      section = *name;
       continue;
     }
-    auto eq = t.find('=');
-    if (eq == std::string::npos) continue;
-    sections_[section][Trim(t.substr(0, eq))] = Trim(t.substr(eq + 1));
+    auto key = KeyOf(line);
+    if (!key) continue;
+    std::string value = line.substr(line.find('=') + 1);
+    value = Trim(value.substr(0, CommentAt(value)));
+    sections_[section][*key] = value;
   }
+}
+
+std::vector<std::string> SettingsFile::Merged() const {
+  std::vector<std::string> lines = lines_;
+  for (const auto& [section, key] : changed_) {
+    const std::string& value = sections_.at(section).at(key);
+    // The key's own line keeps its spacing and comment; only the value changes.
+    std::string current;
+    std::size_t lastInSection = std::string::npos;
+    bool found = false;
+    for (std::size_t i = 0; i < lines.size() && !found; ++i) {
+      if (auto name = SectionOf(lines[i])) {
+        current = *name;
+        if (current == section) lastInSection = i;
+        continue;
+      }
+      if (current != section) continue;
+      if (!Trim(lines[i]).empty()) lastInSection = i;
+      if (KeyOf(lines[i]) != key) continue;
+      // A file written with CR LF keeps them.
+      const bool cr = !lines[i].empty() && lines[i].back() == '\r';
+      if (cr) lines[i].pop_back();
+      const std::size_t eq = lines[i].find('=');
+      const std::string rest = lines[i].substr(eq + 1);
+      // An inline comment stays, with the blanks before it.
+      std::size_t commentAt = CommentAt(rest);
+      if (commentAt == std::string::npos) commentAt = rest.size();
+      while (commentAt > 0 && (rest[commentAt - 1] == ' ' || rest[commentAt - 1] == '\t')) --commentAt;
+      const std::string comment = CommentAt(rest) == std::string::npos ? "" : rest.substr(commentAt);
+      lines[i] = lines[i].substr(0, eq + 1) + value + comment + (cr ? "\r" : "");
+      found = true;
+    }
+    if (found) continue;
+    const std::string entry = key + "=" + value;
+    if (lastInSection != std::string::npos) {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastInSection) + 1, entry);
+    } else {
+      if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+      lines.push_back("[" + section + "]");
+      lines.push_back(entry);
+    }
+  }
+  return lines;
 }
 
 bool SettingsFile::Save() const {
@@ -57,11 +128,7 @@ bool SettingsFile::Save() const {
   {
     std::ofstream out(temp, std::ios::trunc);
     if (!out) return false;
-    for (const auto& [name, values] : sections_) {
-      out << '[' << name << "]\n";
-      for (const auto& [key, value] : values) out << key << '=' << value << '\n';
-      out << '\n';
-    }
+    for (const std::string& line : Merged()) out << line << '\n';
     if (!out.flush()) return false;
   }
   std::filesystem::rename(temp, target, ec);
@@ -80,6 +147,7 @@ std::optional<std::string> SettingsFile::Get(const std::string& section,
 void SettingsFile::Set(const std::string& section, const std::string& key,
                        const std::string& value) {
   sections_[section][key] = value;
+  changed_.insert({section, key});
 }
 
 }  // namespace kvl

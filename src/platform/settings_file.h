@@ -5,7 +5,10 @@
 // have always used, and the mapping of port names to device paths.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvl {
 
@@ -21,9 +24,13 @@ class SettingsFile {
   // The default location, from the environment.
   static std::string DefaultPath();
 
-  // Reads the file; a missing or unreadable file gives no values and no error.
+  // Reads the file; a missing or unreadable file gives no values and no error. A value
+  // ends before an inline comment (" ; ...").
   void Load();
-  // Writes the file atomically (temporary file, then rename); false on failure.
+  // Writes the file atomically (temporary file, then rename); false on failure. The file
+  // keeps every line as it was read (comments, other sections and keys) except the values
+  // Set since: a key's own line gets its new value, a new key goes to the end of its
+  // section, a new section to the end of the file.
   bool Save() const;
 
   std::optional<std::string> Get(const std::string& section, const std::string& key) const;
@@ -31,8 +38,12 @@ class SettingsFile {
   const std::string& Path() const { return path_; }
 
  private:
+  std::vector<std::string> Merged() const;
+
   std::string path_;
   std::map<std::string, std::map<std::string, std::string>> sections_;
+  std::vector<std::string> lines_;  // the file as last loaded
+  std::set<std::pair<std::string, std::string>> changed_;  // (section, key) set since
 };
 
 }  // namespace kvl

@@ -116,6 +116,17 @@ int main(int argc, char** argv) {
   WriterState loaded;
   bool haveState = false;
   if (!statePath.empty() && ::access(statePath.c_str(), F_OK) == 0) {
+    // A folder or a fifo is no state file: reading one would abort or wait for ever.
+    struct stat info {};
+    if (::stat(statePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      std::cerr << "kvlwriter-sim: --state " << statePath << " is not a regular file\n";
+      return 2;
+    }
+    // The whole state (memory, master chip, socket chip) is a few MiB at most.
+    if (info.st_size > (64 << 20)) {
+      std::cerr << "kvlwriter-sim: --state " << statePath << " is far too large for a state file\n";
+      return 2;
+    }
     std::string error;
     if (!LoadWriterState(loaded, statePath, &error)) {
       std::cerr << "kvlwriter-sim: " << error << "\n";

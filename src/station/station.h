@@ -12,6 +12,7 @@
 #include "platform/serial_port.h"
 #include "station/code_view_page.h"
 #include "station/command_block.h"
+#include "station/load_notes.h"
 
 namespace kvl {
 
@@ -47,6 +48,9 @@ class Station {
   // The PC's image of the chip's program memory, and the scrambled copy being streamed.
   std::vector<std::uint8_t> CodeBuffer;
   std::vector<std::uint8_t> TransmitImage;
+
+  // What the last code-file load passed over (empty unless it succeeded).
+  LoadNotes LastLoadNotes;
 
   AddressRange Range;         // the operator's address range, as last read from the boxes
   AddressRange CheckedRange;  // the range last confirmed to match the writer's memory

@@ -256,7 +256,6 @@ TEST_F(Dispatch, HotKeysAskBeforeStarting) {
   };
   for (const Case& c : cases) {
     WindowFixture f;
-    f.station.BusyFlag = true;  // hot keys pass the busy gate
     f.op.answers.push_back(c.answer);
     f.window.Send(WindowMessage::kHotKey, c.key, 0);
     ASSERT_EQ(f.op.boxes.size(), 1u) << c.key;
@@ -267,6 +266,22 @@ TEST_F(Dispatch, HotKeysAskBeforeStarting) {
   for (int key : {kVkF2, 0x73, 0x78, kVkF12}) window.Send(WindowMessage::kHotKey, key, 0);
   EXPECT_TRUE(op.boxes.empty());
   EXPECT_TRUE(starter.codes.empty());
+}
+
+// While an operation runs, F6-F8 are refused before their dialog or question appears (a Yes
+// would only be refused afterwards); the greeting F5 still shows.
+TEST_F(Dispatch, OperationHotKeysAreRefusedWhileBusyWithoutAsking) {
+  station.BusyFlag = true;
+  op.productCode = Operator::ProductCodeEntry{"51738264", "ABCDEFGH"};
+  for (int key : {kVkF6, kVkF7, kVkF8}) {
+    window.Send(WindowMessage::kHotKey, key, 0);
+    EXPECT_TRUE(op.boxes.empty()) << key;
+    EXPECT_EQ(op.LastStatus(), "编程器正忙,当前操作尚未完成,请等待其结束后再试!") << key;
+  }
+  EXPECT_TRUE(starter.codes.empty());
+  window.Send(WindowMessage::kHotKey, kVkF5, 0);
+  ASSERT_EQ(op.boxes.size(), 1u);
+  EXPECT_EQ(op.boxes[0].caption, "尊敬的用户");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace kvl::cli {
@@ -14,6 +15,8 @@ struct Case {
   bool linkFailed;
   int exitCode;
   bool reasonAdded;  // the "did not complete" reason goes into the result
+  // CTest lists each case by its name rather than by its bytes.
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class OperationOutcomeTest : public ::testing::TestWithParam<Case> {};

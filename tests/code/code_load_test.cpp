@@ -2,6 +2,8 @@
 // leaving the buffer, the range and the boxes as they were.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <numeric>
 
 #include "code/code_loader.h"
@@ -51,8 +53,13 @@ TEST_F(LoadTest, FilesLoadByTheRecordRules) {
       {"extended segment to 0x10000", "a.hex", ":020000021000EC\n:01000000AA55\n", 0x0000,
        {{0x10000, 0xAA}, {0, 0xFF}}},
       {"records after the end record", "a.hex", ":00000001FF\n:0100000041BE\n", 0x0000, {{0, 0x41}}},
-      {"type 04 moves nothing", "a.hex", ":020000040001F9\n:0100000041BE\n", 0x0000,
+      {"type 04 sets the upper 16 address bits", "a.hex", ":020000040001F9\n:0100000041BE\n", 0x0000,
+       {{0x10000, 0x41}, {0, 0xFF}}},
+      {"zero type 04 as objcopy writes it", "a.hex", ":020000040000FA\n:0100000041BE\n", 0x0000,
        {{0, 0x41}, {0x10000, 0xFF}}},
+      {"last record padded with NUL", "a.hex", std::string(":0100000041BE\0\0\0", 16), 0x0000,
+       {{0, 0x41}}},
+      {"last record padded with Ctrl-Z", "a.hex", ":0100000041BE\x1A", 0x0000, {{0, 0x41}}},
       {"text before the last colon", "a.txt", "garbage:0100000041BE\n", 0x0000, {{0, 0x41}}},
       {"a space skips the line", "a.hex", ":01000000 41BE\n:0100010042BC\n", 0x0001,
        {{0, 0xFF}, {1, 0x42}}},
@@ -118,6 +125,8 @@ TEST_F(LoadTest, FailuresKeepBufferRangeAndBoxes) {
       {"BIN larger than 1 MiB", "big.bin", std::string(kImageSize + 1, '\0'), true, text::kBinTooLarge},
       {"record past 0xFFFFF", "a.hex", Record(2, 0, {0xF0, 0x00}) + Record(0, 0xFFFF, {1, 2}), true,
        text::kHexOutOfRange},
+      {"type 04 beyond 1 MiB", "a.hex", Record(4, 0, {0x00, 0x10}) + Record(0, 0, {1}), true,
+       text::kHexOutOfRange},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +140,41 @@ TEST_F(LoadTest, FailuresKeepBufferRangeAndBoxes) {
     EXPECT_EQ(station.Range, (AddressRange{0, 0x1FFF}));
     EXPECT_EQ(controls.Text(id::kEndAddress), "1FFF");
     EXPECT_EQ(controls.Text(id::kChecksum), "E05B");
+  }
+}
+
+TEST_F(LoadTest, SkippedLinesAndIgnoredRecordsAreCounted) {
+  const std::string file = std::string(":0100000041BE\n")  // line 1: data
+                           + "\n"                              // 2: blank, not counted
+                           + "; a note\n"                      // 3: no record
+                           + ":01000100 42BC\n"                // 4: a space
+                           + ":0200000041BD\n"                 // 5: shorter than its count
+                           + ":020000030000FB\n"               // 6: start address, no code
+                           + Record(7, 0x0002, {0x07})         // 7: unknown type 07
+                           + ":00000001FF\n";                  // 8: end
+  Load(WriteFile("a.hex", file));
+  ASSERT_FALSE(station.LinkFailed) << op.LastStatus();
+  EXPECT_EQ(op.LastStatus(), text::kLoadSucceeded);  // the window shows its usual text
+  const LoadNotes& notes = station.LastLoadNotes;
+  EXPECT_EQ(notes.skippedLines, 3u);
+  EXPECT_EQ(notes.ignoredRecords, 1u);
+  EXPECT_THAT(notes.details, ::testing::ElementsAre(
+                                 ::testing::StartsWith("line 3:"), ::testing::StartsWith("line 4:"),
+                                 ::testing::StartsWith("line 5:"), "line 7: record type 07 ignored"));
+
+  Load(WriteFile("b.hex", ":0100000041BE\n"));
+  EXPECT_TRUE(station.LastLoadNotes.Empty()) << "notes are of the last load only";
+}
+
+TEST_F(LoadTest, NonFilesAreRefusedWithoutOpeningThem) {
+  const std::string fifo = PathOf("pipe.hex");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, PathOf("")}) {
+    SCOPED_TRACE(path);
+    Load(path);  // a fifo would block the open until someone writes to it
+    EXPECT_TRUE(station.LinkFailed);
+    EXPECT_EQ(op.LastStatus(), text::kNotARegularFile + path);
+    EXPECT_EQ(station.CodeBuffer[0], 0x5A);
   }
 }
 

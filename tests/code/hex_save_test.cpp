@@ -5,6 +5,7 @@
 
 #include "code/code_texts.h"
 #include "code/hex_saver.h"
+#include "link/link_texts.h"
 #include "code_fixture.h"
 
 namespace kvl::test {
@@ -96,24 +97,47 @@ TEST_F(SaveTest, AbortStopsBeforeTheNextPage) {
     return writer(block);
   };
   station.AbortRequested = true;  // a stale request from before the save is cleared
-  const auto lines = Lines(Save(0x0000, 0x02FF));
+  Save(0x0000, 0x02FF);
   EXPECT_EQ(op.LastStatus(), text::kUserAborted);
-  EXPECT_EQ(lines.size(), 16u);
   EXPECT_EQ(Reads().size(), 1u);
 }
 
-TEST_F(SaveTest, FailedReadKeepsThePagesBeforeIt) {
-  auto writer = peer.answer;
-  peer.answer = [&](const WireBlock& block) {
-    Bytes reply = writer(block);
-    if (block[CommandBlock::kOperationAt] == 3 && CommandBlockField(block, CommandBlock::kStartAt) == 0x100)
-      reply.back() ^= 1;  // the writer's sum is wrong
-    return reply;
+// Every way a save can end early leaves an earlier file as it was and no temporary file.
+TEST_F(SaveTest, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
+  enum How { kWrongSum, kPortLost, kAbort };
+  struct Case {
+    const char* name;
+    std::uint32_t failAt;  // the page whose read goes wrong
+    How how;
+    std::string status;
+  } cases[] = {
+      {"writer fault on the first page", 0x000, kWrongSum, text::kSaveFailed},
+      {"writer fault on a later page", 0x200, kWrongSum, text::kSaveFailed},
+      {"port lost on a later page", 0x100, kPortLost, text::PortLost("COM1")},
+      {"abort", 0x100, kAbort, text::kUserAborted},
   };
-  const auto lines = Lines(Save(0x0000, 0x02FF));
-  EXPECT_TRUE(station.LinkFailed);
-  EXPECT_EQ(op.LastStatus(), text::kSaveFailed);
-  EXPECT_EQ(lines.size(), 16u);
+  const std::string old = ":0400000001020304F2\r\n";
+  auto writer = peer.answer;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("out.hex", old);
+    port->deviceGone = false;
+    peer.answer = [&](const WireBlock& block) {
+      Bytes reply = writer(block);
+      if (block[CommandBlock::kOperationAt] == 3 &&
+          CommandBlockField(block, CommandBlock::kStartAt) == c.failAt) {
+        if (c.how == kWrongSum) reply.back() ^= 1;
+        if (c.how == kPortLost) port->deviceGone = true;
+        if (c.how == kAbort) station.AbortRequested = true;
+      }
+      return reply;
+    };
+    op.saveAnswers.push_back(PathOf("out.hex"));
+    EXPECT_EQ(Save(0x0000, 0x02FF), old);
+    EXPECT_TRUE(c.how == kAbort || station.LinkFailed);
+    EXPECT_EQ(op.LastStatus(), c.status);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary file";
+  }
 }
 
 TEST_F(SaveTest, NothingIsWrittenWithoutPasswordDialogOrFile) {

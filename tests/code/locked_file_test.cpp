@@ -131,6 +131,9 @@ TEST_F(LockedFileTest, LockingRefusals) {
       {"no source", std::nullopt, text::kNoSourceFile, false},
       {"locked source", PathOf("old.KVL"), text::kSourceAlreadyLocked, true},
       {"source that does not load", PathOf("none.hex"), text::kOpenHexFailed, true},
+      // "progkvl" in the home folder maps onto itself.
+      {"source that is its own locked copy", WriteFile("progkvl", ":0400000001020304F2\n"),
+       text::kLockedWouldReplaceSource, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,10 +144,28 @@ TEST_F(LockedFileTest, LockingRefusals) {
     EXPECT_EQ(station.LinkFailed.load(), c.failed);
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf("none.kvl")));
+  EXPECT_EQ(ReadFile(PathOf("progkvl")), ":0400000001020304F2\n");
   passwordAccepted = false;
   op.openFilters.clear();
   LockedFileOperation(ctx, checkPassword);
   EXPECT_TRUE(op.openFilters.empty());
+}
+
+TEST_F(LockedFileTest, AnExistingLockedFileIsReplacedOnlyWhenTheOperatorSaysYes) {
+  const std::string source = WriteFile("prog.hex", ":0400000001020304F2\n");
+  WriteFile("prog.kvl", "an earlier locked file");
+  op.answers = {Answer::kNo};
+  Lock(source, "pw");
+  EXPECT_EQ(op.LastStatus(), text::kLockedNotReplaced);
+  EXPECT_EQ(op.boxes.back().text,
+            std::string(text::kReplaceLockedQuestion) + PathOf("prog.kvl") + text::kReplaceLockedQuestionEnd);
+  EXPECT_EQ(ReadFile(PathOf("prog.kvl")), "an earlier locked file");
+
+  op.answers = {Answer::kYes};
+  Lock(source, "pw");
+  EXPECT_EQ(op.LastStatus(), text::kLockedFileDone + PathOf("prog.kvl"));
+  EXPECT_EQ(ReadFile(PathOf("prog.kvl")).substr(0, kLockedMarker.size()), kLockedMarker);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "no temporary file";
 }
 
 TEST(LockedFilePathTest, ReplacesTheNameTailInTheGivenDirectory) {

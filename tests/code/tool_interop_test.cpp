@@ -69,6 +69,35 @@ TEST_F(ToolInteropTest, HexWrittenByTheToolsLoadsByteForByte) {
   }
 }
 
+TEST_F(ToolInteropTest, FilesOver64KiBWithLinearAddressRecordsLoadByteForByte) {
+  // srec_cat reaches past 64 KiB with type 04 records; with those records ignored the
+  // upper 6 KiB would fold onto address 0. objcopy uses type 02.
+  const std::string image = RandomBytes(70 * 1024, 13);
+  const std::string bin = WriteFile("image.bin", image);
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* upperAddressRecord;  // how the tool reaches past 64 KiB
+  } cases[] = {
+      {"objcopy", std::string(kObjcopy) + " -I binary -O ihex " + bin + " " + PathOf("out.hex"),
+       ":020000021000EC"},
+      {"srec_cat", std::string(kSrecCat) + " " + bin + " -binary -o " + PathOf("out.hex") + " -intel",
+       ":020000040001F9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.command);
+    ASSERT_NE(ReadFile(PathOf("out.hex")).find(c.upperAddressRecord), std::string::npos);
+    station.FillCodeBuffer();
+    controls.SetText(id::kFilePath, PathOf("out.hex"));
+    LoadCodeFile(ctx, checkPassword);
+    ASSERT_FALSE(station.LinkFailed) << op.LastStatus();
+    EXPECT_TRUE(BufferHolds(0, image));
+    EXPECT_EQ(station.CodeBuffer[image.size()], kErased);
+    EXPECT_TRUE(station.LastLoadNotes.Empty());
+  }
+}
+
 TEST_F(ToolInteropTest, SavedHexReadsBackInBothTools) {
   const std::string image = RandomBytes(0x2346, 12);
   std::copy(image.begin(), image.end(), memories[3].begin());

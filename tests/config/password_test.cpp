@@ -53,6 +53,10 @@ TEST_F(PasswordTest, CheckSendsTheTypedPasswordZeroPadded) {
       {"xy", "xy"},  // after a longer one: only zero bytes follow
       {"", ""},
       {"123456789", "12345678"},
+      // Typed text goes out in GBK, as the original program sent it; a character that
+      // would not fit the 8 bytes is left off whole.
+      {"密码", "\xC3\xDC\xC2\xEB"},
+      {"a密码密码", "a\xC3\xDC\xC2\xEB\xC3\xDC"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

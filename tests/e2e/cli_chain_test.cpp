@@ -62,6 +62,8 @@ TEST_F(CliChainTest, CommandsThatNeedNoWriterRunWithoutAPort) {
                 0, "当前显示代码区段:  00000~000FF\nADDR   0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F\n"
                    "00000 01 02 03 04 FF FF"},
            Case{"--debug-mode view 12G", 1, "显示地址设置错误!\n"},
+           Case{"--debug-mode download two.hex mem-sum", 0,
+                "编程内存检查和 =  000A\n编程内存检查和 =  000A\n"},
            Case{"load two.hex verify", 2, "请点击相应的COM端口以启动编程器连接\n"},
        }) {
     SCOPED_TRACE(c.arguments);

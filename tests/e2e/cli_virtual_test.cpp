@@ -83,7 +83,8 @@ TEST_F(CliVirtualTest, ExitCodesTellFailureFromUsage) {
   for (const Case c : {
            Case{"detect", 2, "请点击相应的COM端口以启动编程器连接"},
            Case{"--port /dev/kvl-no-such-port detect", 1,
-                "编程器连接错误,编程器可能正忙,请稍候再试!"},
+                "编程器连接错误,编程器可能正忙,请稍候再试! 串口设备 /dev/kvl-no-such-port 不存在"},
+           Case{"--port /dev/null detect", 1, "/dev/null 不是串口设备"},
            Case{"--virtual --vdd 7 detect", 2, ""},
            Case{"--virtual --start 12345 config", 2, ""},
            Case{"", 2, ""},

@@ -11,8 +11,16 @@ class SimWriter {
  public:
   explicit SimWriter(const char* program) : process_(program, {}) {}
   ~SimWriter() {
+    if (killed_) return;
     process_.Send("quit\n");
     process_.WaitExit();
+  }
+
+  // Ends the writer at once, as a pulled cable or a crash would: its pseudo-terminal goes.
+  void Kill() {
+    process_.Signal(SIGKILL);
+    process_.WaitExit();
+    killed_ = true;
   }
 
   // The device the writer serves on, from its first line.
@@ -32,6 +40,7 @@ class SimWriter {
 
  private:
   ChildProcess process_;
+  bool killed_ = false;
 };
 
 }  // namespace kvl::test

@@ -49,9 +49,11 @@ TEST_F(DialogsTest, EntriesAreCutToEightBytes) {
   SaveScreenshot(check, QStringLiteral("dialog-check-password.png"));
   SaveScreenshot(snc, QStringLiteral("dialog-product-code.png"));
 
-  // A character is never split: two-byte characters fill at most 8 bytes.
+  // A character is never split: the cut counts the bytes the writer stores (GBK), where
+  // each of these characters takes two.
   EXPECT_EQ(CutEntry(QStringLiteral("ééééé")), "éééé");
-  EXPECT_EQ(CutEntry(QStringLiteral("密码密码")), "密码");
+  EXPECT_EQ(CutEntry(QStringLiteral("密码密码密")), "密码密码");
+  EXPECT_EQ(CutEntry(QStringLiteral("a密码密码")), "a密码密");
 }
 
 TEST_F(DialogsTest, NewPasswordMismatchEmptiesBothFieldsAndStaysOpen) {

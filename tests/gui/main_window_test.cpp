@@ -3,7 +3,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -12,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/window_logic.h"
 #include "gui/my_edit.h"
 #include "gui/my_group.h"
 #include "gui/my_static.h"
@@ -27,9 +32,10 @@ namespace {
 class RecordingStarter : public OperationStarter {
  public:
   void StartOperation(std::uint8_t code) override { codes.push_back(code); }
-  void DetectWriter(const std::string&) override {}
+  void DetectWriter(const std::string& port) override { ports.push_back(port); }
   void StartListener() override {}
   std::vector<int> codes;
+  std::vector<std::string> ports;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -167,16 +173,16 @@ TEST_F(MainWindowTest, ACheckBoxChangesBeforeItsClickIsHandled) {
 // Clicking a radio button unchecks the others of its group, in the widgets and the Panel;
 // setting one in the Panel changes no other.
 TEST_F(MainWindowTest, RadioButtonsFollowClicksAndThePanel) {
-  Click(id::kCom2);
-  Click(id::kCom3);
+  Click(id::kVdd50);
+  Click(id::kVdd33);
   Settle();
-  EXPECT_FALSE(panel.Checked(id::kCom2));
-  EXPECT_TRUE(panel.Checked(id::kCom3));
-  EXPECT_FALSE(Ctl<QAbstractButton>(id::kCom2)->isChecked());
-  panel.SetChecked(id::kCom1, true);
+  EXPECT_FALSE(panel.Checked(id::kVdd50));
+  EXPECT_TRUE(panel.Checked(id::kVdd33));
+  EXPECT_FALSE(Ctl<QAbstractButton>(id::kVdd50)->isChecked());
+  panel.SetChecked(id::kVdd50, true);
   Settle();
-  EXPECT_TRUE(Ctl<QAbstractButton>(id::kCom1)->isChecked());
-  EXPECT_TRUE(Ctl<QAbstractButton>(id::kCom3)->isChecked());
+  EXPECT_TRUE(Ctl<QAbstractButton>(id::kVdd50)->isChecked());
+  EXPECT_TRUE(Ctl<QAbstractButton>(id::kVdd33)->isChecked());
 }
 
 TEST_F(MainWindowTest, TypingKeepsHexDigitsOnlyInUpperCase) {
@@ -291,6 +297,7 @@ TEST_F(MainWindowTest, LockedChoiceButtonsSwallowPresses) {
   starter.codes.clear();
   window->Window().SetCodeViewClickLock(true);
   Click(id::kViewChip);
+  QTest::keyClick(Ctl(id::kViewChip), Qt::Key_Space);
   Settle();
   EXPECT_FALSE(panel.Checked(id::kViewChip));
   EXPECT_TRUE(starter.codes.empty());
@@ -340,6 +347,203 @@ TEST_F(MainWindowTest, EscapeEndsTheWindow) {
   QTest::keyClick(Ctl(id::kClearCount), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
+// The keyboard reaches the same handling as the mouse: the arrow keys move through a radio
+// group without choosing, Space chooses. OTP chosen this way forces 5.0V and 12V and
+// disables the options an OTP chip does not have.
+TEST_F(MainWindowTest, KeyboardChoiceOfOtpRunsTheChipTypeRules) {
+  for (int on : {id::kChipMtp, id::kVdd33, id::kVppVcc, id::kEnableSmart}) {
+    panel.SetChecked(on, true);
+  }
+  Settle();
+  Ctl(id::kChipMtp)->setFocus();
+  QTest::keyClick(Ctl(id::kChipMtp), Qt::Key_Up);
+  ASSERT_EQ(window->focusWidget(), Ctl(id::kChipOtp));
+  EXPECT_FALSE(panel.Checked(id::kChipOtp)) << "an arrow only moves the focus";
+  QTest::keyClick(window->focusWidget(), Qt::Key_Space);
+  Settle();
+
+  EXPECT_TRUE(panel.Checked(id::kChipOtp));
+  EXPECT_FALSE(panel.Checked(id::kChipMtp));
+  for (int on : {id::kVdd50, id::kVpp12}) EXPECT_TRUE(Ctl<QAbstractButton>(on)->isChecked()) << on;
+  for (int off : {id::kVdd33, id::kVppVcc}) {
+    EXPECT_FALSE(Ctl<QAbstractButton>(off)->isChecked()) << off;
+  }
+  for (int mtpOnly : {id::kSam, id::kCalm, id::kAutoLdcProtect, id::kAutoHardwareProtect,
+                      id::kEnableSmart, id::kEraseMtp, id::kHardwareProtect, id::kLdcProtect,
+                      id::kVdd33, id::kVppVcc}) {
+    EXPECT_FALSE(Ctl(mtpOnly)->isEnabled()) << mtpOnly;
+  }
+  EXPECT_EQ(Ctl<QLineEdit>(id::kVddText)->text(), QStringLiteral("5.0"));
+  EXPECT_EQ(Ctl<QLineEdit>(id::kVppText)->text(), QStringLiteral("12.0"));
+
+  // The arrows skip what is disabled: with 3.3V disabled, 5.0V keeps the focus.
+  Ctl(id::kVdd50)->setFocus();
+  QTest::keyClick(Ctl(id::kVdd50), Qt::Key_Right);
+  EXPECT_EQ(window->focusWidget(), Ctl(id::kVdd50));
+}
+
+// Space on a check box or radio button is a click: the window's rule for it runs.
+TEST_F(MainWindowTest, SpaceOnCheckBoxesAndRadioButtonsIsAClick) {
+  QTest::keyClick(Ctl(id::kIdEnable), Qt::Key_Space);
+  Settle();
+  EXPECT_TRUE(panel.Checked(id::kIdEnable));
+  EXPECT_TRUE(Ctl(id::kIdStart)->isEnabled());
+  QTest::keyClick(Ctl(id::kVdd33), Qt::Key_Space);
+  QTest::keyClick(Ctl(id::kVppVcc), Qt::Key_Space);
+  Settle();
+  EXPECT_EQ(Ctl<QLineEdit>(id::kVddText)->text(), QStringLiteral("3.3"));
+  EXPECT_EQ(Ctl<QLineEdit>(id::kVppText)->text(), QStringLiteral("VCC"));
+  QTest::keyClick(Ctl(id::kCom2), Qt::Key_Space);
+  EXPECT_EQ(starter.ports, std::vector<std::string>{"COM2"});
+  QTest::keyClick(Ctl(id::kReadProtect), Qt::Key_Space);
+  EXPECT_TRUE(starter.codes.empty()) << "push buttons act on Enter and clicks";
+}
+
+// Pasted and dropped text meets the same filter as typed text.
+TEST_F(MainWindowTest, PastedAndDroppedTextIsFilteredAsTyped) {
+  struct Case {
+    int box;
+    const char* text;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {id::kStartAddress, "0x1a00", "01A00"},
+      {id::kEndAddress, "hello world", "ED"},
+      {id::kSuccessCount, "12ab-34", "1234"},
+      {id::kIdRomAddress, "F0 0g", "F00"},
+      {id::kFilePath, "/tmp/a b-c.hex", "/tmp/a b-c.hex"},
+  };
+  enum class Way { kCtrlV, kMenuPaste, kDrop };
+  for (Way way : {Way::kCtrlV, Way::kMenuPaste, Way::kDrop}) {
+    for (const Case& c : cases) {
+      auto* box = Ctl<QLineEdit>(c.box);
+      box->clear();
+      const QString text = QString::fromUtf8(c.text);
+      switch (way) {
+        case Way::kCtrlV:
+          QGuiApplication::clipboard()->setText(text);
+          QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+          break;
+        case Way::kMenuPaste:
+          QGuiApplication::clipboard()->setText(text);
+          box->paste();  // what the context menu's 粘贴 does
+          break;
+        case Way::kDrop: {
+          QMimeData data;
+          data.setText(text);
+          QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                                Qt::NoModifier);
+          QApplication::sendEvent(box, &enter);
+          QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(box, &drop);
+          break;
+        }
+      }
+      EXPECT_EQ(box->text(), QString::fromUtf8(c.kept)) << c.box << " way " << int(way);
+      EXPECT_EQ(panel.Text(c.box), c.kept) << c.box << " way " << int(way);
+    }
+  }
+  // What the program writes into a read-only box is shown as it is.
+  panel.SetText(id::kStatusLine, "编程器连接成功 0x12");
+  Settle();
+  EXPECT_EQ(Ctl<QLineEdit>(id::kStatusLine)->text(), QStringLiteral("编程器连接成功 0x12"));
+}
+
+// A key release counts only when its press went to the same control: the Enter that closes
+// a message box must not reach the button that opened it as a new request.
+TEST_F(MainWindowTest, EnterCountsOnlyWhenPressedOnTheSameControl) {
+  struct Case {
+    int control;
+    int code;
+  };
+  for (const Case& c : {Case{id::kReadProtect, 11}, Case{id::kViewAddress, 51}}) {
+    starter.codes.clear();
+    QTest::keyRelease(Ctl(c.control), Qt::Key_Return);
+    QTest::keyPress(Ctl(id::kClearCount), Qt::Key_Return);
+    QTest::keyRelease(Ctl(c.control), Qt::Key_Return);
+    EXPECT_TRUE(starter.codes.empty()) << c.control;
+    QTest::keyClick(Ctl(c.control), Qt::Key_Return);
+    EXPECT_EQ(starter.codes, std::vector<int>{c.code}) << c.control;
+  }
+}
+
+// While an operation runs a port click is refused, and the port buttons stay as they were,
+// by mouse and by keyboard; the probe the window hands on checks nothing by itself either.
+TEST_F(MainWindowTest, ARefusedPortClickKeepsThePortButtons) {
+  panel.SetChecked(id::kCom1, true);
+  Settle();
+  station.BusyFlag = true;
+  Click(id::kCom3);
+  QTest::keyClick(Ctl(id::kCom3), Qt::Key_Space);
+  Settle();
+  EXPECT_TRUE(starter.ports.empty());
+  EXPECT_TRUE(panel.Checked(id::kCom1));
+  EXPECT_FALSE(panel.Checked(id::kCom3));
+  EXPECT_TRUE(Ctl<QAbstractButton>(id::kCom1)->isChecked());
+  EXPECT_FALSE(Ctl<QAbstractButton>(id::kCom3)->isChecked());
+
+  station.BusyFlag = false;
+  Click(id::kCom3);
+  Settle();
+  EXPECT_EQ(starter.ports, std::vector<std::string>{"COM3"});
+  EXPECT_TRUE(panel.Checked(id::kCom1)) << "the session checks the port it accepts";
+}
+
+// The header and all 16 rows fit the list at its place, in blue, without a scroll bar; the
+// focus lands on the list, not on the status line with its text selected.
+TEST_F(MainWindowTest, MemoryViewShowsAllSixteenRowsInBlue) {
+  station.WriterFound = true;
+  auto* status = Ctl<QLineEdit>(id::kStatusLine);
+  panel.SetText(id::kStatusLine, "当前显示代码区段:  00000~000FF");
+  Settle();
+  Ctl(id::kShowMemory)->setFocus();
+  Click(id::kShowMemory);
+  Settle();
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < 16; ++r) {
+    std::vector<std::string> row{QStringLiteral("%1").arg(r * 16, 5, 16, QChar(u'0')).toUpper().toStdString()};
+    for (int c = 0; c < 16; ++c) {
+      row.push_back(QStringLiteral("%1").arg((r * 16 + c) & 0xFF, 2, 16, QChar(u'0')).toUpper().toStdString());
+    }
+    rows.push_back(row);
+  }
+  panel.SetListRows(id::kCodeViewList, rows);
+  Settle();
+
+  auto* list = Ctl<QTableWidget>(id::kCodeViewList);
+  EXPECT_EQ(list->geometry(), QRect(20, 25, 463, 245));
+  ASSERT_EQ(list->rowCount(), 16);
+  const QRect inside = list->viewport()->rect();
+  for (int r = 0; r < 16; ++r) {
+    EXPECT_TRUE(inside.contains(list->visualItemRect(list->item(r, 0)))) << "row " << r;
+  }
+  EXPECT_EQ(list->item(15, 0)->text(), QStringLiteral("000F0"));
+  EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+  EXPECT_EQ(list->palette().color(QPalette::Text), QColor(0, 0, 255));
+
+  EXPECT_NE(window->focusWidget(), status);
+  EXPECT_TRUE(status->selectedText().isEmpty());
+  SaveScreenshot(QStringLiteral("memory-view-16-rows.png"));
+}
+
+// The colour belongs to the text: the reset text set while LinkFailed was set stays red
+// even when the next step clears the flag before the line is repainted.
+TEST_F(MainWindowTest, StatusColourIsTakenWhenTheTextIsSet) {
+  auto* status = Ctl<QLineEdit>(id::kStatusLine);
+  std::thread listener([&] {
+    station.LinkFailed = true;
+    panel.SetText(id::kStatusLine,
+                  "OK,检测到 KVL-V2.0A 已复位!请点击[下载文件代码]按钮以刷新编程器内存代码");
+    station.LinkFailed = false;  // the configuration read that follows starts afresh
+  });
+  listener.join();
+  Settle();
+  EXPECT_EQ(status->palette().color(QPalette::Text), QColor(255, 0, 0));
+  panel.SetText(id::kStatusLine, "编程器连接成功");
+  Settle();
+  EXPECT_EQ(status->palette().color(QPalette::Text), QColor(0, 0, 255));
 }
 
 }  // namespace

@@ -113,7 +113,10 @@ TEST_F(ExchangeTest, PortRefusingItsQueuesIsAHardwareError) {
   EXPECT_EQ(op.boxes[0].text, text::kPortRefused);
   EXPECT_EQ(op.boxes[0].caption, "警告");
   EXPECT_EQ(op.boxes[0].icon, Icon::kWarning);
-  EXPECT_EQ(op.LastStatus(), text::kPortHardwareError);
+  // The hardware-error text, then the port named as lost.
+  ASSERT_GE(op.statuses.size(), 2u);
+  EXPECT_EQ(op.statuses[op.statuses.size() - 2], text::kPortHardwareError);
+  EXPECT_EQ(op.LastStatus(), text::PortLost("COM3"));
   EXPECT_FALSE(station.PortStarted);
   EXPECT_FALSE(station.WriterFound);
   EXPECT_TRUE(station.LinkFailed);

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "link/link_texts.h"
@@ -147,6 +148,17 @@ TEST_F(LinkTest, ErrorClearingIsRetriedButBounded) {
   EXPECT_FALSE(link.ClearLineErrors());
   EXPECT_TRUE(station.LinkFailed);
   EXPECT_EQ(op.LastStatus(), text::PortLost("COM3"));
+}
+
+TEST_F(LinkTest, ALostPortIsShownOnceAndStaysTheLastWord) {
+  station.Block.Fill(0x55);
+  port->onWrite = [this](const Bytes&) { port->deviceGone = true; };  // unplugged mid-block
+  EXPECT_FALSE(link.LinkUp());
+  EXPECT_TRUE(link.PortLost());
+  link.Fail("保存文件失败,磁盘空间可能不足或指定的目标文件写保护.");  // what a caller would add
+  EXPECT_TRUE(station.LinkFailed);
+  EXPECT_EQ(op.LastStatus(), text::PortLost("COM3"));
+  EXPECT_EQ(std::count(op.statuses.begin(), op.statuses.end(), text::PortLost("COM3")), 1);
 }
 
 }  // namespace

@@ -49,6 +49,21 @@ TEST(TracingPortTest, DecodesTheBlockAndMasksTheSecretField) {
     }
   }
   EXPECT_THAT(all, Not(HasSubstr("secret4")));
+
+  // The writer's echo carries the secret field under the echo key: masked too, and only it.
+  std::size_t maskedEchoCells = 0;
+  std::size_t echoCells = 0;
+  for (const auto& l : lines) {
+    if (l.rfind("RX", 0) != 0) continue;
+    for (std::size_t at = l.find(' '); at != std::string::npos; at = l.find(' ', at + 1)) {
+      if (echoCells < CommandBlock::kSize) {
+        ++echoCells;
+        maskedEchoCells += l.compare(at + 1, 2, "**") == 0;
+      }
+    }
+  }
+  EXPECT_EQ(echoCells, CommandBlock::kSize);
+  EXPECT_EQ(maskedEchoCells, 8u);
 }
 
 }  // namespace

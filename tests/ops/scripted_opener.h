@@ -23,15 +23,19 @@ class ScriptedOpener : public PortOpener {
   explicit ScriptedOpener(VirtualClock& clock) : clock_(clock) {}
 
   bool writerAttached = true;
+  std::string openError;  // what a failed open says, when anything
   std::deque<Bytes> answers;  // handed to the next port opened
   std::vector<std::chrono::microseconds> openedAt;
   std::vector<std::string> names;
   PeerPort* last = nullptr;
 
-  std::unique_ptr<SerialPort> Open(const std::string& portName, std::string*) override {
+  std::unique_ptr<SerialPort> Open(const std::string& portName, std::string* error) override {
     openedAt.push_back(clock_.Now());
     names.push_back(portName);
-    if (!writerAttached) return nullptr;
+    if (!writerAttached) {
+      if (error != nullptr) *error = openError;
+      return nullptr;
+    }
     auto port = std::make_unique<PeerPort>(clock_, portName);
     port->peer.answers = std::move(answers);
     answers.clear();

@@ -2,6 +2,10 @@
 // writer on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "app/detection_texts.h"
 #include "app/main_window.h"
 #include "app/panel.h"
@@ -9,6 +13,7 @@
 #include "app/writer_session.h"
 #include "link/link_texts.h"
 #include "ops/ops_texts.h"
+#include "code/hex_text.h"
 #include "sim/sim_port.h"
 #include "station/control_ids.h"
 #include "support/recording_operator.h"
@@ -77,7 +82,9 @@ TEST_F(SessionOnVirtualWriterTest, StartupOnTheWritersPortShowsItsConfiguration)
 TEST_F(SessionOnVirtualWriterTest, ProbingAPortWithoutTheWriterFailsAfterTwoTries) {
   session.Startup("COM2");
   session.WaitIdle();
-  EXPECT_EQ(op.LastStatus(), text::kWriterBusy);
+  // The busy text, then why the port would not open.
+  EXPECT_EQ(op.LastStatus().rfind(std::string(text::kWriterBusy) + " ", 0), 0u) << op.LastStatus();
+  EXPECT_NE(op.LastStatus().find("COM2"), std::string::npos);
   EXPECT_TRUE(station.LinkFailed);
   EXPECT_TRUE(station.RetryTimerArmed);
   EXPECT_GE(clock.Now(), std::chrono::milliseconds(100));
@@ -117,6 +124,37 @@ TEST_F(SessionOnVirtualWriterTest, ResetAnnouncementReloadsTheConfiguration) {
   EXPECT_EQ(station.CodeBuffer[0x40], kErased);
   EXPECT_EQ(panel.Text(id::kSuccessCount), "99");
   EXPECT_FALSE(station.LinkFailed);
+}
+
+TEST_F(SessionOnVirtualWriterTest, DownloadThenAutoProgramFromTheWindow) {
+  session.Startup("COM3");
+  session.WaitIdle();
+  std::vector<std::uint8_t> image(0x100);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 5 + 1);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("kvl-session-" + std::to_string(getpid()) +
+                                                 ".bin")).string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<long>(image.size()));
+  panel.SetText(id::kFilePath, path);
+
+  window.Send(WindowMessage::kButtonClick, id::kDownload, 0);
+  session.WaitIdle();
+  std::remove(path.c_str());
+  EXPECT_TRUE(station.CodeDownloaded);
+  EXPECT_EQ(panel.Text(id::kEndAddress), "00FF");
+
+  // The options as the writer's configuration set them: blank check, ID code and buzzer.
+  window.Send(WindowMessage::kButtonClick, id::kAutoProgram, 0);
+  session.WaitIdle();
+  EXPECT_EQ(op.LastStatus(), text::kAutoProgramDone);
+  EXPECT_FALSE(station.LinkFailed);
+  EXPECT_FALSE(station.BusyFlag);
+  EXPECT_EQ(panel.Text(id::kSuccessCount), "1") << "the PC's own count restarts at start-up";
+  EXPECT_EQ(panel.Text(id::kIdStart), "503");
+  const Chip chip = writer.SocketChip();
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), chip.cells.begin()));
+  EXPECT_EQ(chip.cells[0x1232], 500 & 0xFF) << "the ID code at its ROM address";
 }
 
 }  // namespace

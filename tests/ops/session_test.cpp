@@ -194,6 +194,16 @@ TEST_F(SessionTest, OperationWithoutAWriterEndsWithTheBusyText) {
   EXPECT_FALSE(station.BusyFlag);
 }
 
+TEST_F(SessionTest, APortThatWouldNotOpenSaysWhyAfterTheBusyText) {
+  opener.writerAttached = false;
+  opener.openError = "/dev/ttyS1 不是串口设备";
+  session.DetectWriter("COM2");
+  session.WaitIdle();
+  EXPECT_EQ(op.LastStatus(), std::string(text::kWriterBusy) + " /dev/ttyS1 不是串口设备");
+  EXPECT_TRUE(station.LinkFailed);
+  EXPECT_EQ(opener.openedAt.size(), 2u) << "the open is still tried twice";
+}
+
 TEST_F(SessionTest, ASecondRequestWhileAnOperationRunsIsRefused) {
   station.PortStarted = true;
   std::promise<void> entered;

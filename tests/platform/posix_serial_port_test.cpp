@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "link/link.h"
@@ -154,6 +158,48 @@ TEST(SettingsFileTest, SavesAndLoadsValuesAtomically) {
   SettingsFile missing(dir + "/absent.ini");
   missing.Load();
   EXPECT_EQ(missing.Get(SettingsFile::kPortSection, SettingsFile::kPortValue), std::nullopt);
+}
+
+TEST(SettingsFileTest, AHandWrittenFileKeepsItsCommentsAndMappingWhenThePortIsSaved) {
+  const std::string dir = ::testing::TempDir() + "/kvl-settings-hand";
+  ::mkdir(dir.c_str(), 0700);
+  const std::string path = dir + "/kvlwriter.ini";
+  const std::string written =
+      "; kvlwriter settings, kept by hand\n"
+      "[ports]\n"
+      "# the USB adapter on the bench\n"
+      "COM1 = /dev/ttyUSB0   ; CH340 adapter\n"
+      "\n"
+      "[Software\\kvlwriter]\n"
+      "com-kvl20a=com2 ; last used\n"
+      "other=kept\n";
+  std::ofstream(path) << written;
+
+  SettingsFile settings(path);
+  settings.Load();
+  EXPECT_EQ(settings.Get(SettingsFile::kPortMapSection, "COM1"), "/dev/ttyUSB0");
+  EXPECT_EQ(settings.Get(SettingsFile::kPortSection, SettingsFile::kPortValue), "com2");
+  ::unsetenv("KVLWRITER_COM1");
+  EXPECT_EQ(DevicePathFor("COM1", &settings), "/dev/ttyUSB0");
+
+  settings.Set(SettingsFile::kPortSection, SettingsFile::kPortValue, "com1");
+  ASSERT_TRUE(settings.Save());
+  std::ifstream in(path);
+  const std::string saved((std::istreambuf_iterator<char>(in)), {});
+  std::string expected = written;
+  expected.replace(expected.find("com2 ; last used"), 4, "com1");
+  EXPECT_EQ(saved, expected);
+
+  // A value the file did not hold yet goes into its section, or a section of its own.
+  settings.Set(SettingsFile::kPortMapSection, "COM2", "/dev/ttyUSB1");
+  settings.Set("extra", "key", "v");
+  ASSERT_TRUE(settings.Save());
+  SettingsFile again(path);
+  again.Load();
+  EXPECT_EQ(again.Get(SettingsFile::kPortMapSection, "COM1"), "/dev/ttyUSB0");
+  EXPECT_EQ(again.Get(SettingsFile::kPortMapSection, "COM2"), "/dev/ttyUSB1");
+  EXPECT_EQ(again.Get(SettingsFile::kPortSection, "other"), "kept");
+  EXPECT_EQ(again.Get("extra", "key"), "v");
 }
 
 }  // namespace
