@@ -1,5 +1,6 @@
 // view ADDR: the memory view opened on the chosen source, ADDR typed into the display-address
-// box and "设 置" clicked; prints the 16 x 16 grid as the window shows it.
+// box and "设 置" clicked; prints the 16 x 16 grid as the window shows it. In debug mode the
+// programmer memory is the PC's code buffer, shown without a writer.
 #include <CLI/CLI.hpp>
 
 #include "cli/command.h"
