@@ -22,6 +22,9 @@ namespace kvl::cli {
 // appear more than once in an invocation: each appearance gets its own copy.
 struct CommandArguments {
   std::string value;  // the positional argument (a file name, an address, a choice)
+  // Positional arguments bound as a list. A single std::string (value) is better: CLI11 then
+  // knows the positional is full and lets the same command follow at once.
+  std::vector<std::string> values;
   bool flag = false;
   // Named options of the command (--source, --new-password, --count); absent when not given.
   std::map<std::string, std::optional<std::string>> options;

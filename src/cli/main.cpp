@@ -133,6 +133,7 @@ int Main(int argc, char** argv) {
     sub->callback([&invocations, &command, &args] {
       invocations.push_back({&command, args});
       args.value.clear();
+      args.values.clear();
       args.flag = false;
       for (auto& [name, value] : args.options) value.reset();
     });
