@@ -1,5 +1,6 @@
 #include "cli/cli_operator.h"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@ namespace kvl::cli {
 namespace {
 
 constexpr std::size_t kSecretLength = 8;
+// The redrawn line is redrawn at least this often while the percentage stands still, so
+// that rate and time left stay current.
+constexpr std::chrono::milliseconds kRedrawEvery{250};
 
 // A password as the window's dialog keeps it: the characters whose GBK form fits the
 // writer's 8 bytes. Cutting one is said on standard error, without showing the password.
@@ -25,7 +29,7 @@ std::string CutSecret(const std::string& typed) {
   return text.typed;
 }
 
-// Reads one line from the terminal, without echo when secret.
+// Reads one line from standard input, without echo when secret.
 std::optional<std::string> ReadLine(bool secret) {
   termios saved{};
   const bool hide = secret && tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -44,36 +48,95 @@ std::optional<std::string> ReadLine(bool secret) {
   return line;
 }
 
+std::size_t TerminalColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col;
+  return 80;
+}
+
 }  // namespace
 
-CliOperator::CliOperator(Answers answers, bool quiet) : answers_(std::move(answers)), quiet_(quiet) {}
+std::string TerminalText(const std::string& text) {
+  const std::string hint = "[双击这里中断";
+  const auto at = text.find(hint);
+  if (at == std::string::npos) return text;
+  const auto close = text.find(']', at);
+  if (close == std::string::npos) return text;
+  return text.substr(0, at) + "(Ctrl-C 中断)" + text.substr(close + 1);
+}
 
-bool CliOperator::CanAsk() const { return !quiet_ && isatty(STDIN_FILENO) && isatty(STDERR_FILENO); }
+CliOperator::CliOperator(Answers answers, OutputOptions output, Clock& clock)
+    : answers_(std::move(answers)),
+      output_(output),
+      clock_(clock),
+      liveLine_(output.liveLine.value_or(isatty(STDERR_FILENO) != 0)) {}
+
+bool CliOperator::CanAsk() const {
+  return !output_.json && isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+}
+
+void CliOperator::ClearLiveLineLocked() {
+  if (!lineShown_) return;
+  std::cerr << "\r\033[K" << std::flush;
+  lineShown_ = false;
+}
+
+std::string CliOperator::DisplayedLocked(const std::string& text) const {
+  std::string shown = TerminalText(text);
+  for (const auto& [path, name] : pathNames_) {
+    for (auto at = shown.find(path); at != std::string::npos; at = shown.find(path, at + name.size())) {
+      shown.replace(at, path.size(), name);
+    }
+  }
+  return shown;
+}
+
+void CliOperator::DrawLiveLineLocked(const std::string& line) {
+  std::cerr << "\r\033[K" << CutToColumns(DisplayedLocked(line), TerminalColumns() - 1)
+            << std::flush;
+  lineShown_ = true;
+}
+
+void CliOperator::PrintLocked(const std::string& line) {
+  ClearLiveLineLocked();
+  (stdoutTaken_ ? std::cerr : std::cout) << DisplayedLocked(line) << std::endl;
+}
 
 std::optional<std::string> CliOperator::Prompt(const std::string& question, bool secret) {
+  {
+    std::lock_guard lock(mutex_);
+    ClearLiveLineLocked();
+  }
   std::cerr << question << std::flush;
   return ReadLine(secret);
 }
 
 void CliOperator::SetStatusText(const std::string& text) {
   std::lock_guard lock(mutex_);
-  statuses_.push_back(text);
-  if (quiet_) return;
-  if (progressShown_) {
-    std::cerr << '\n';
-    progressShown_ = false;
+  shown_.push_back({false, false, {}, text});
+  if (output_.json) return;
+  if (output_.verbose) {
+    PrintLocked(text);
+  } else if (Live() && !progress_) {
+    DrawLiveLineLocked(text);
   }
-  std::cout << text << std::endl;
 }
 
 Answer CliOperator::MessageBox(const std::string& text, const std::string& caption, Icon,
                                Buttons buttons) {
   std::unique_lock lock(mutex_);
-  messages_.push_back({caption, text});
-  if (!quiet_) std::cout << '[' << caption << "] " << text << std::endl;
-  if (buttons == Buttons::kOk) return Answer::kOk;
+  const bool question = buttons != Buttons::kOk;
+  shown_.push_back({true, question, caption, text});
+  const std::string shown = '[' + caption + "] " + text;
+  if (!question) {
+    if (!output_.json) PrintLocked(shown);
+    return Answer::kOk;
+  }
+  const bool ask = !answers_.yes && CanAsk();
+  // A question the flags answer is news only to those who want every detail.
+  if (!output_.json && (ask || !output_.quiet)) PrintLocked(shown);
   if (answers_.yes) return Answer::kYes;
-  if (!CanAsk()) return Answer::kNo;
+  if (!ask) return Answer::kNo;
   lock.unlock();
   const auto reply = Prompt("[y/N] ", false);
   return reply && (*reply == "y" || *reply == "Y" || *reply == "yes") ? Answer::kYes : Answer::kNo;
@@ -81,13 +144,70 @@ Answer CliOperator::MessageBox(const std::string& text, const std::string& capti
 
 void CliOperator::ReportProgress(const Progress& progress) {
   std::lock_guard lock(mutex_);
-  if (quiet_ || !isatty(STDERR_FILENO) || progress.total == 0) return;
-  constexpr std::size_t kWidth = 40;
-  const std::size_t filled = std::min(kWidth, progress.done * kWidth / progress.total);
-  std::cerr << '\r' << progress.stage << " [" << std::string(filled, '#')
-            << std::string(kWidth - filled, ' ') << "] " << progress.done << '/' << progress.total
-            << std::flush;
-  progressShown_ = true;
+  if (output_.json || output_.quiet || progress.total == 0) return;
+  const auto now = clock_.Now();
+  if (!progress_ || progress_->stage != progress.stage) {
+    progressStart_ = now;
+    lastPercent_ = -1;
+  }
+  progress_ = progress;
+  if (!liveLine_) {
+    if (pacer_.Due(progress)) std::cerr << FormatPlainLine(progress) << std::endl;
+    return;
+  }
+  const int percent = PercentDone(progress);
+  if (percent == lastPercent_ && now - lastDraw_ < kRedrawEvery) return;
+  lastPercent_ = percent;
+  lastDraw_ = now;
+  const double elapsed = std::chrono::duration<double>(now - progressStart_).count();
+  DrawLiveLineLocked(FormatProgressLine(progress, elapsed));
+}
+
+void CliOperator::EndProgress() {
+  std::lock_guard lock(mutex_);
+  progress_.reset();
+  pacer_.Reset();
+  lastPercent_ = -1;
+  ClearLiveLineLocked();
+}
+
+void CliOperator::Beep(int /*frequencyHz*/, int milliseconds) {
+  if (!output_.beep) return;
+  {
+    std::lock_guard lock(mutex_);
+    std::cerr << '\a' << std::flush;
+  }
+  // The bell has no length of its own; the pause keeps the pattern's timing.
+  clock_.Sleep(std::chrono::milliseconds(milliseconds));
+}
+
+void CliOperator::ShowResult(const std::string& line) {
+  std::lock_guard lock(mutex_);
+  if (!output_.json) PrintLocked(line);
+}
+
+void CliOperator::ShowNote(const std::string& line) {
+  std::lock_guard lock(mutex_);
+  if (output_.json || output_.quiet) return;
+  ClearLiveLineLocked();
+  std::cerr << line << std::endl;
+}
+
+std::optional<std::string> CliOperator::AskLine(const std::string& question) {
+  auto line = Prompt(question, false);
+  // A terminal echoes the Enter; a pipe does not, and the next line would follow the question.
+  if (!isatty(STDIN_FILENO)) std::cerr << '\n';
+  return line;
+}
+
+void CliOperator::SetStdoutTaken(bool taken) {
+  std::lock_guard lock(mutex_);
+  stdoutTaken_ = taken;
+}
+
+void CliOperator::ShowPathAs(const std::string& path, const std::string& shown) {
+  std::lock_guard lock(mutex_);
+  if (!path.empty()) pathNames_.emplace_back(path, shown);
 }
 
 std::optional<std::string> CliOperator::ChooseFileToOpen(const std::string&) {
@@ -146,7 +266,6 @@ std::optional<Operator::ProductCodeEntry> CliOperator::AskProductCode() {
 }
 
 bool CliOperator::ConfirmMasterChip(const MasterChipSettings& settings) {
-  std::unique_lock lock(mutex_);
   std::string table = std::string(text::kMasterChipHeading) + "\n";
   bool stepsShown = false;
   for (const MasterChipField& field : MasterChipFields(settings)) {
@@ -156,23 +275,41 @@ bool CliOperator::ConfirmMasterChip(const MasterChipSettings& settings) {
     }
     table += (field.automaticStep ? "    " : "  ") + field.label + field.value + "\n";
   }
-  messages_.push_back({text::kMasterChipTitle, table});
-  if (!quiet_) std::cout << '[' << text::kMasterChipTitle << "]\n" << table << std::flush;
-  if (answers_.yes) return true;
-  if (!CanAsk()) return false;
-  lock.unlock();
-  const auto reply = Prompt("[y/N] ", false);
-  return reply && (*reply == "y" || *reply == "Y" || *reply == "yes");
+  // Shown and answered as the window's questions are: --yes, a terminal, or No.
+  return MessageBox(table, text::kMasterChipTitle, Icon::kQuestion, Buttons::kYesNo) == Answer::kYes;
 }
 
-std::vector<std::string> CliOperator::Statuses() const {
+std::size_t CliOperator::Mark() const {
   std::lock_guard lock(mutex_);
-  return statuses_;
+  return shown_.size();
 }
 
-std::vector<ShownMessage> CliOperator::Messages() const {
+std::vector<std::string> CliOperator::Statuses() const { return StatusesSince(0); }
+
+std::vector<std::string> CliOperator::StatusesSince(std::size_t mark) const {
   std::lock_guard lock(mutex_);
-  return messages_;
+  std::vector<std::string> texts;
+  for (std::size_t i = mark; i < shown_.size(); ++i) {
+    if (!shown_[i].box) texts.push_back(shown_[i].text);
+  }
+  return texts;
+}
+
+std::vector<ShownMessage> CliOperator::MessagesSince(std::size_t mark) const {
+  std::lock_guard lock(mutex_);
+  std::vector<ShownMessage> boxes;
+  for (std::size_t i = mark; i < shown_.size(); ++i) {
+    if (shown_[i].box) boxes.push_back({shown_[i].caption, shown_[i].text});
+  }
+  return boxes;
+}
+
+bool CliOperator::NoticeSince(std::size_t mark) const {
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = mark; i < shown_.size(); ++i) {
+    if (shown_[i].box && !shown_[i].question) return true;
+  }
+  return false;
 }
 
 }  // namespace kvl::cli

@@ -1,6 +1,9 @@
 #pragma once
-// One command of the command line. Each command lives in a small file of its own and is
-// listed once in the command table.
+// One command of the command line. Each command (or each family of one-click commands)
+// lives in a small file of its own and is listed once in the command table. One invocation
+// may name several commands; they run in order on one station, and the first that fails
+// stops the rest.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,15 +13,20 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace kvl::cli {
 
-// Positional values and flags a command declares for itself (a file name, ...).
+// The positional value, flag and named options a command declares for itself. A command may
+// appear more than once in an invocation: each appearance gets its own copy.
 struct CommandArguments {
+  std::string value;  // the positional argument (a file name, an address, a choice)
+  // Positional arguments bound as a list. A single std::string (value) is better: CLI11 then
+  // knows the positional is full and lets the same command follow at once.
   std::vector<std::string> values;
   bool flag = false;
-  // Named options of the command (--source, --new-password); absent when not given.
+  // Named options of the command (--source, --new-password, --count); absent when not given.
   std::map<std::string, std::optional<std::string>> options;
 };
 
@@ -29,22 +37,40 @@ inline std::optional<std::string> NamedOption(const CommandArguments& args,
   return it == args.options.end() ? std::nullopt : it->second;
 }
 
+// Declares the command's positional argument that names a file to read (and, when
+// stdinAllowed, "-" for standard input): a file that cannot be read is a usage error before
+// anything runs.
+CLI::Option* AddInputFile(CLI::App& sub, CommandArguments& args, const std::string& name,
+                          const std::string& help, bool stdinAllowed = true);
+
 struct CliCommand {
   const char* name;
   const char* help;
-  // Declares the command's own arguments on its subcommand; may be null.
-  void (*declare)(CLI::App& sub, CommandArguments& args);
-  // Runs the command on a session that has not connected yet; returns the exit code.
-  int (*run)(CliSession& session, const CommandArguments& args);
+  // Declares the command's own arguments on its subcommand; may be empty.
+  std::function<void(CLI::App& sub, CommandArguments& args)> declare;
+  // Runs the command; returns the exit code. The command connects (CliSession::Connect)
+  // when it needs the writer, or starts without it (StartWithoutLink).
+  std::function<int(CliSession& session, const CommandArguments& args)> run;
 };
 
 // Every command, in the order the help lists them.
 const std::vector<CliCommand>& Commands();
 
-// The commands, one function per file.
+// The commands, one function per command.
 CliCommand DetectCommand();
 CliCommand ConfigCommand();
 CliCommand LoadCommand();
+CliCommand DownloadCommand();
+CliCommand ProgramCommand();
+CliCommand VerifyCommand();
+CliCommand BlankCommand();
+CliCommand ChipSumCommand();
+CliCommand MemSumCommand();
+CliCommand BufferSumCommand();
+CliCommand EraseCommand();
+CliCommand ProtectCommand();
+CliCommand CopyCommand();
+CliCommand InitStorageCommand();
 CliCommand SaveHexCommand();
 CliCommand LockFileCommand();
 CliCommand ViewCommand();

@@ -1,6 +1,4 @@
 // config: probe the port, then print the configuration the writer reported, decoded.
-#include <iostream>
-
 #include "cli/command.h"
 #include "cli/configuration_text.h"
 
@@ -13,15 +11,12 @@ CliCommand ConfigCommand() {
             const auto config = session.writer().LastConfiguration();
             if (!config) {
               session.Result().Add("error", std::string("未能读取编程器配置"));
-              if (!session.settings().json) std::cout << "未能读取编程器配置" << std::endl;
+              session.op().ShowResult("未能读取编程器配置");
               return kExitFailed;
             }
             session.Result().AddRaw("configuration", ConfigurationJson(*config));
-            if (!session.settings().json) {
-              for (const auto& [label, value] : DescribeConfiguration(*config)) {
-                std::cout << label << ": " << value << '\n';
-              }
-              std::cout << std::flush;
+            for (const auto& [label, value] : DescribeConfiguration(*config)) {
+              session.op().ShowResult(label + ": " + value);
             }
             return kExitOk;
           }};

@@ -39,10 +39,9 @@ int Set(CliSession& session, const CommandArguments& args) {
     entry.maximumEnabled = (config->flags & flag_bit::kCounterMaximumEnabled) != 0;
   }
   session.op().answers().counters = entry;
-  const std::size_t statusMark = StatusMark(session);
-  const std::size_t messageMark = session.op().Messages().size();
+  const std::size_t mark = StatusMark(session);
   Click(session, id::kSetCounter);
-  return OutcomeOrStop(session, statusMark, messageMark, text::kCounterSet,
+  return OutcomeOrStop(session, mark, text::kCounterSet,
                        text::kInvalidCounterMaximum);
 }
 

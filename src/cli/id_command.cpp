@@ -31,14 +31,13 @@ int Run(CliSession& session, const CommandArguments& args) {
     session.window().ApplyIdCodeSwitch();
   }
   session.Result().Add("enabled", panel.Checked(id::kIdEnable));
-  const std::size_t statusMark = StatusMark(session);
-  const std::size_t messageMark = session.op().Messages().size();
+  const std::size_t mark = StatusMark(session);
   Click(session, id::kIdSet);
   // An invalid field stops at its message box, before anything is sent: the box's text is
   // the reason. Otherwise the outcome is the store's.
-  const auto messages = session.op().Messages();
-  const std::string stop = messages.size() > messageMark ? messages.back().text : std::string();
-  return OutcomeOrStop(session, statusMark, messageMark, text::kIdSettingsStored, stop);
+  const auto messages = session.op().MessagesSince(mark);
+  const std::string stop = messages.empty() ? std::string() : messages.back().text;
+  return OutcomeOrStop(session, mark, text::kIdSettingsStored, stop);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 namespace kvl::cli {
 
-// A quoted JSON string with the necessary escapes (UTF-8 passes through).
+// A quoted JSON string with the necessary escapes. UTF-8 passes through; bytes that are not
+// UTF-8 become U+FFFD, so that the document stays valid.
 std::string JsonString(const std::string& text);
 
 // An object whose members keep the order they were added in.

@@ -1,8 +1,7 @@
 // load FILE: the file goes into the path box and is loaded into the code buffer; prints the
-// range and the checksum as the window's boxes show them.
+// range and the checksum as the window's boxes show them. Only a locked file needs the
+// writer (its password is checked there); any other file loads without a port.
 #include <CLI/CLI.hpp>
-
-#include <iostream>
 
 #include "cli/command.h"
 #include "cli/operation_outcome.h"
@@ -53,10 +52,13 @@ std::string Shown(Panel& panel, int label, int box) {
 }
 
 int Run(CliSession& session, const CommandArguments& args) {
-  const std::string& file = args.values.at(0);
-  session.Result().Add("path", file);
-  if (!ReadableFile(file)) return session.UsageError("无法读取文件: " + file);
-  if (const int connected = session.Connect(); connected != kExitOk) return connected;
+  session.Result().Add("path", args.value);
+  const std::string file = session.InputFile(args.value);
+  if (file.empty()) return session.UsageError("无法读取标准输入");
+  if (const int ready = IsLockedFileName(file) ? session.Connect() : session.StartWithoutLink();
+      ready != kExitOk) {
+    return ready;
+  }
 
   session.panel().SetText(id::kFilePath, file);
   const std::size_t mark = StatusMark(session);
@@ -70,20 +72,20 @@ int Run(CliSession& session, const CommandArguments& args) {
       .Add("end", panel.Text(id::kEndAddress))
       .Add("checksum", panel.Text(id::kChecksum));
   ReportLoadNotes(session);
-  if (!session.settings().json) {
-    std::cout << Shown(panel, id::kStartLabel, id::kStartAddress) << '\n'
-              << Shown(panel, id::kEndLabel, id::kEndAddress) << '\n'
-              << Shown(panel, id::kChecksumLabel, id::kChecksum) << std::endl;
-  }
+  session.op().ShowResult(Shown(panel, id::kStartLabel, id::kStartAddress));
+  session.op().ShowResult(Shown(panel, id::kEndLabel, id::kEndAddress));
+  session.op().ShowResult(Shown(panel, id::kChecksumLabel, id::kChecksum));
   return kExitOk;
 }
 
 }  // namespace
 
 CliCommand LoadCommand() {
-  return {"load", "调入代码文件 (load a HEX, OBJ, BIN or KVL file into the code buffer)",
+  return {"load",
+          "调入代码文件 (load a HEX, OBJ, BIN or KVL file into the code buffer; - reads "
+          "standard input)",
           [](CLI::App& sub, CommandArguments& args) {
-            sub.add_option("FILE", args.values, "the code file")->required()->expected(1);
+            AddInputFile(sub, args, "FILE", "代码文件 (the code file; - for standard input)");
           },
           Run};
 }

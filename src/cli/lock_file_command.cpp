@@ -11,9 +11,8 @@ namespace kvl::cli {
 namespace {
 
 int Run(CliSession& session, const CommandArguments& args) {
-  const std::string& source = args.values.at(0);
+  const std::string& source = args.value;
   session.Result().Add("source", source);
-  if (!ReadableFile(source)) return session.UsageError("无法读取文件: " + source);
   if (const int connected = session.Connect(); connected != kExitOk) return connected;
 
   session.op().answers().openPath = source;
@@ -32,7 +31,7 @@ int Run(CliSession& session, const CommandArguments& args) {
 CliCommand LockFileCommand() {
   return {"lock-file", "制作加密代码文件 (F8: write a locked .kvl copy of SRC into $HOME)",
           [](CLI::App& sub, CommandArguments& args) {
-            sub.add_option("SRC", args.values, "the code file to lock")->required()->expected(1);
+            AddInputFile(sub, args, "SRC", "要加密的代码文件 (the code file to lock)", false);
           },
           Run};
 }

@@ -13,11 +13,10 @@ namespace {
 
 int Run(CliSession& session, const CommandArguments&) {
   if (const int connected = session.Connect(); connected != kExitOk) return connected;
-  const std::size_t statusMark = StatusMark(session);
-  const std::size_t messageMark = session.op().Messages().size();
+  const std::size_t mark = StatusMark(session);
   Click(session, id::kMakeMaster);
   // Without code downloaded in this run the window's own warning stops it.
-  return OutcomeOrStop(session, statusMark, messageMark, text::kMasterChipDone,
+  return OutcomeOrStop(session, mark, text::kMasterChipDone,
                        std::string(text::kM3));
 }
 

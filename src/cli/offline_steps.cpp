@@ -18,19 +18,18 @@ void ClickCheckBoxTo(CliSession& session, int id, bool on) {
   Click(session, id);
 }
 
-int OutcomeOrStop(CliSession& session, std::size_t statusMark, std::size_t messageMark,
-                  std::string_view successText, std::string_view stopText) {
-  const auto messages = session.op().Messages();
-  for (std::size_t i = messageMark; i < messages.size(); ++i) {
-    if (messages[i].text != stopText) continue;
+int OutcomeOrStop(CliSession& session, std::size_t mark, std::string_view successText,
+                  std::string_view stopText) {
+  for (const ShownMessage& message : session.op().MessagesSince(mark)) {
+    if (message.text != stopText) continue;
     // A status text shown after it explains the failure better.
-    if (session.op().Statuses().size() > statusMark) break;
+    if (!session.op().StatusesSince(mark).empty()) break;
     const std::string reason(stopText);
     session.Result().Add("error", reason);
     if (!session.settings().json) std::cerr << "kvlwriter-cli: " << reason << std::endl;
     return kExitFailed;
   }
-  return OperationOutcome(session, statusMark, successText);
+  return OperationOutcome(session, mark, successText);
 }
 
 }  // namespace kvl::cli

@@ -18,9 +18,9 @@ bool AllDigits(const std::string& text);
 void ClickCheckBoxTo(CliSession& session, int id, bool on);
 
 // As OperationOutcome, except that an operation that stopped at a message box with text
-// `stopText` (shown since messageMark) and showed no status text fails with that text as
-// its reason.
-int OutcomeOrStop(CliSession& session, std::size_t statusMark, std::size_t messageMark,
-                  std::string_view successText, std::string_view stopText);
+// `stopText` (shown since mark) and showed no status text fails with that text as its
+// reason.
+int OutcomeOrStop(CliSession& session, std::size_t mark, std::string_view successText,
+                  std::string_view stopText);
 
 }  // namespace kvl::cli

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 
@@ -16,34 +17,49 @@ bool ReadableFile(const std::string& path) {
          ::access(path.c_str(), R_OK) == 0;
 }
 
+bool IsLockedFileName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".kvl";
+}
+
 void Click(CliSession& session, int id) {
   session.window().Send(WindowMessage::kButtonClick, id, 0);
   session.writer().WaitIdle();
 }
 
-std::size_t StatusMark(CliSession& session) {
-  return session.op().Statuses().size();
-}
+std::size_t StatusMark(CliSession& session) { return session.op().Mark(); }
 
 std::optional<std::string> StatusAfter(CliSession& session, std::size_t mark,
                                        std::string_view prefix) {
-  const auto statuses = session.op().Statuses();
-  for (std::size_t i = statuses.size(); i > mark; --i) {
-    const std::string& text = statuses[i - 1];
-    if (text.starts_with(prefix)) return text.substr(prefix.size());
+  const auto statuses = session.op().StatusesSince(mark);
+  for (auto it = statuses.rbegin(); it != statuses.rend(); ++it) {
+    if (it->starts_with(prefix)) return it->substr(prefix.size());
   }
   return std::nullopt;
 }
 
+std::optional<std::string> LastStatus(CliSession& session, std::size_t mark) {
+  const auto statuses = session.op().StatusesSince(mark);
+  if (statuses.empty()) return std::nullopt;
+  return statuses.back();
+}
+
+bool Succeeded(CliSession& session, std::size_t mark, std::string_view successText) {
+  const auto last = LastStatus(session, mark);
+  return !session.station().LinkFailed && last && last->starts_with(successText);
+}
+
 int OperationOutcome(CliSession& session, std::size_t mark, std::string_view successText) {
-  const auto statuses = session.op().Statuses();
+  const auto last = LastStatus(session, mark);
+  // With -v every text was printed as it came.
+  if (last && !session.settings().output.verbose) session.op().ShowResult(*last);
+  if (Succeeded(session, mark, successText)) return kExitOk;
   const bool failed = session.station().LinkFailed;
-  if (!failed && statuses.size() > mark && statuses.back().starts_with(successText)) {
-    return kExitOk;
-  }
-  if (!failed || statuses.size() <= mark) {
-    // Failures explain themselves on the status line and set LinkFailed; a stop without a
-    // text, or without the flag, was a question left unanswered.
+  if ((!failed || !last) && !session.op().NoticeSince(mark)) {
+    // Failures explain themselves on the status line and set LinkFailed, and the window's
+    // refusals in a box; a stop without either was a question left unanswered.
     const std::string reason =
         session.station().AbortRequested
             ? "操作已被中断 (Ctrl-C)"

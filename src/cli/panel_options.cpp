@@ -50,6 +50,12 @@ std::string CheckPanelOptions(const PanelOptions& options) {
       return std::string("--") + name + " " + *value + ": 地址须为1至4位十六进制数";
     }
   }
+  // The window raises an end below the start to the start; a script that names both means
+  // a range, and a reversed one is a mistake to report, not to guess at.
+  if (options.start && options.end &&
+      std::stoul(*options.start, nullptr, 16) > std::stoul(*options.end, nullptr, 16)) {
+    return "--start " + *options.start + " 大于 --end " + *options.end + ": 起始地址不能大于终止地址";
+  }
   return {};
 }
 

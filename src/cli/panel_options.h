@@ -24,8 +24,8 @@ struct PanelOptions {
 // The names --auto accepts, in the order of their buttons.
 const std::vector<std::string>& AutoStepNames();
 
-// Checks what the values alone can tell (hex digits of the addresses); the empty string
-// when they are fine, else the reason.
+// Checks what the values alone can tell (hex digits of the addresses, a start above the
+// end); the empty string when they are fine, else the reason.
 std::string CheckPanelOptions(const PanelOptions& options);
 
 // Sets the controls; returns the empty string, or the reason when a choice is not

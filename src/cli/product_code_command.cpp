@@ -26,11 +26,10 @@ int Run(CliSession& session, const CommandArguments& args) {
   if (const int connected = session.Connect(); connected != kExitOk) return connected;
   session.op().answers().productCode =
       Operator::ProductCodeEntry{NamedOption(args, "service-code").value_or(""), code};
-  const std::size_t statusMark = StatusMark(session);
-  const std::size_t messageMark = session.op().Messages().size();
+  const std::size_t mark = StatusMark(session);
   session.window().Send(WindowMessage::kHotKey, kVkF6, 0);
   session.writer().WaitIdle();
-  return OutcomeOrStop(session, statusMark, messageMark, text::kEepromInitDone, kIllegalOperation);
+  return OutcomeOrStop(session, mark, text::kEepromInitDone, kIllegalOperation);
 }
 
 }  // namespace

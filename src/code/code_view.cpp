@@ -17,13 +17,8 @@ constexpr std::size_t kAddressBoxChars = 99;
 // Read codes of the three sources: programmer memory, the chip, the master chip.
 constexpr std::array<std::uint8_t, 3> kReadCode = {3, 16, 22};
 
-// The address box's value: its last five characters, zero-padded, in hexadecimal; -1 when
-// one of them is no hex digit.
 std::int64_t ReadAddressBox(const Controls& controls) {
-  const std::string text = controls.Text(id::kViewAddress).substr(0, kAddressBoxChars);
-  std::string last;
-  if (!TakeLastDigits(text, 5, last) || !AllCharsIn(kHexCharacters, last)) return -1;
-  return ParseDigits(last, 16);  // BEL, LF, CR and TAB pass the set but are no digits
+  return ParseDisplayAddress(controls.Text(id::kViewAddress));
 }
 
 std::size_t ChosenSource(const Controls& controls) {
@@ -33,6 +28,26 @@ std::size_t ChosenSource(const Controls& controls) {
 }
 
 }  // namespace
+
+std::int64_t ParseDisplayAddress(const std::string& boxText) {
+  const std::string text = boxText.substr(0, kAddressBoxChars);
+  std::string last;
+  if (!TakeLastDigits(text, 5, last) || !AllCharsIn(kHexCharacters, last)) return -1;
+  return ParseDigits(last, 16);  // BEL, LF, CR and TAB pass the set but are no digits
+}
+
+std::array<std::string, 16> PageLabels(std::uint32_t address) {
+  std::array<std::string, 16> labels;
+  for (std::uint32_t r = 0; r < labels.size(); ++r) labels[r] = FormatHex(address + 16 * r, 5);
+  return labels;
+}
+
+std::array<std::array<std::string, 16>, 16> PageCells(const std::uint8_t* page, bool ascii) {
+  std::array<std::array<std::string, 16>, 16> cells;
+  for (std::size_t r = 0; r < 16; ++r)
+    for (std::size_t c = 0; c < 16; ++c) cells[r][c] = CellText(page[16 * r + c], ascii);
+  return cells;
+}
 
 std::int32_t MoveDisplayAddress(std::int32_t current, std::uint8_t code) {
   std::int32_t d = current;
@@ -92,9 +107,7 @@ void CodeView(Context& ctx, std::uint8_t code, const PasswordCheck& checkPasswor
   station.ViewAddress = d;
   const auto address = static_cast<std::uint32_t>(d);
 
-  std::array<std::string, 16> labels;
-  for (std::uint32_t r = 0; r < labels.size(); ++r) labels[r] = FormatHex(address + 16 * r, 5);
-  station.MemoryView.SetLabels(labels);
+  station.MemoryView.SetLabels(PageLabels(address));
 
   const std::size_t source = ChosenSource(ctx.controls);
   const bool ascii = ctx.controls.Checked(id::kViewAscii);
@@ -111,10 +124,7 @@ void CodeView(Context& ctx, std::uint8_t code, const PasswordCheck& checkPasswor
     if (station.LinkFailed) return;
   }
 
-  std::array<std::array<std::string, 16>, 16> cells;
-  for (std::size_t r = 0; r < 16; ++r)
-    for (std::size_t c = 0; c < 16; ++c) cells[r][c] = CellText(page[16 * r + c], ascii);
-  station.MemoryView.SetCells(cells);
+  station.MemoryView.SetCells(PageCells(page.data(), ascii));
 
   ctx.controls.SetText(id::kViewAddress, FormatHex(address, 5));
   ctx.op.SetStatusText(text::kViewShowing + FormatHex(address, 5) + "~" +

@@ -2,6 +2,7 @@
 // The memory view's paging (operations 50 .. 57): which 256 bytes to show, from which
 // source, and the 16 x 16 grid of hexadecimal or ASCII cells, written into
 // station.MemoryView for the window's list and the command line to read.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,14 @@ void CodeView(Context& ctx, std::uint8_t code, const PasswordCheck& checkPasswor
 // The display address after code moves it from current, clamped to 0 .. 0xFFF00 and
 // aligned down to 16 (51 is handled by the caller, which passes the box's value).
 std::int32_t MoveDisplayAddress(std::int32_t current, std::uint8_t code);
+
+// The display-address box's value: its last five characters, zero-padded, in hexadecimal;
+// -1 when one of them is no hex digit.
+std::int64_t ParseDisplayAddress(const std::string& boxText);
+
+// The page's row labels from address, and its cells from the 256 bytes at page.
+std::array<std::string, 16> PageLabels(std::uint32_t address);
+std::array<std::array<std::string, 16>, 16> PageCells(const std::uint8_t* page, bool ascii);
 
 // The page as plain text, as the grid shows it: a title line "ADDR" and "0" .. "F", then the
 // 16 rows, each cell right-aligned in two characters. For the command line.

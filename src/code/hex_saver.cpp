@@ -45,6 +45,7 @@ void SaveMemoryAsHex(Context& ctx, const PasswordCheck& checkPassword) {
 
   const bool debugMode = ctx.controls.Counts(id::kDebugMode);
   const std::uint32_t end = station.Range.end;
+  const ProgressScope progress(ctx.op);
   std::array<std::uint8_t, kReceiveBufferSize> block{};
   std::string records;
   for (std::uint32_t a = station.Range.start; a <= end;) {

@@ -18,6 +18,8 @@ namespace kvl {
 namespace {
 
 constexpr std::size_t kChunkSize = 8;
+// The progress of a locked file's writing is reported once per this many bytes.
+constexpr std::uint32_t kProgressEvery = 256;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -172,9 +174,11 @@ void LockedFileOperation(Context& ctx, const PasswordCheck& checkPassword) {
     return;
   }
   const LockKey key = KeyOf(station);
+  const ProgressScope progress(ctx.op);
   for (std::uint32_t p = 0; p <= end; p += kChunkSize) {
     ctx.op.SetStatusText(text::kWritingLockedAt + FormatHex(p, 5));
     const std::size_t n = std::min<std::size_t>(kChunkSize, end - p + 1);
+    if (p % kProgressEvery == 0 || p + n > end) ctx.op.ReportProgress({"lock-file", p + n, end + 1});
     std::uint8_t chunk[kChunkSize];
     std::copy_n(station.CodeBuffer.begin() + p, n, chunk);
     LockImage(chunk, n, key, checksum);

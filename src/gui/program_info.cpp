@@ -9,20 +9,36 @@ namespace kvl {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kvlwriter [--virtual]\n"
-    "The window of the KVL-V2.0A serial device programmer for Samsung S3C/S3P/S3F 4-bit and\n"
-    "8-bit microcontrollers (serial MTP and OTP).\n"
-    "\n"
-    "Options:\n"
-    "  --virtual   run on the built-in virtual writer: COM1 leads to it for this run only\n"
-    "              and the remembered port is neither read nor saved\n"
-    "  --help      print this help and end\n"
-    "  --version   print the version and end\n"
-    "\n"
-    "Environment:\n"
-    "  KVLWRITER_COM1..KVLWRITER_COM4   the device a port name leads to (e.g. /dev/ttyUSB0)\n"
-    "  KVLWRITER_CONFIG_DIR             folder of the settings file kvlwriter.ini\n"
-    "  KVLWRITER_TRACE                  record every byte crossing the port in this file\n";
+    "用法: kvlwriter [选项]
+"
+    "KVL-V2.0A 编程器控制程序 (窗口), 用于三星 S3C/S3P/S3F 4 位和 8 位单片机 (串行 MTP 和 OTP)。
+"
+    "
+"
+    "选项:
+"
+    "  --virtual          在内置虚拟编程器上运行: COM1 接到虚拟编程器, 端口设置不读也不保存
+"
+    "  -h, --help         显示本帮助, 不打开窗口
+"
+    "  --version          显示版本, 不打开窗口
+"
+    "  -platform NAME     Qt 平台插件 (例如 offscreen), 以及 Qt 的其它标准选项
+"
+    "
+"
+    "环境变量:
+"
+    "  KVLWRITER_COM1..KVLWRITER_COM4  端口 COM1..COM4 对应的设备 (例如 /dev/ttyUSB0)
+"
+    "  KVLWRITER_CONFIG_DIR            设置文件 kvlwriter.ini 所在的文件夹
+"
+    "  KVLWRITER_TRACE                 把经过端口的每个字节记录到这个文件
+"
+    "
+"
+    "命令行程序: kvlwriter-cli --help
+";
 
 }  // namespace
 

@@ -17,8 +17,8 @@ inline bool IsQuestion(Buttons buttons) { return buttons != Buttons::kOk; }
 enum class Answer { kOk, kYes, kNo, kCancel };
 
 // Progress of a long transfer. stage names what is under way, one of: "download",
-// "program", "verify", "blank", "checksum", "copy", "save-hex", "view"; done and total count
-// bytes of the address range.
+// "program", "verify", "blank", "checksum", "copy", "save-hex", "lock-file", "view"; done
+// and total count bytes of the address range.
 struct Progress {
   std::string stage;      // what is under way, e.g. "download"
   std::size_t done = 0;   // units done so far
@@ -95,6 +95,18 @@ class Operator {
     std::string counterMaximum;  // decimal
   };
   virtual bool ConfirmMasterChip(const MasterChipSettings& /*settings*/) { return false; }
+};
+
+// Ends the progress of a transfer when it goes out of scope, however the transfer ends.
+class ProgressScope {
+ public:
+  explicit ProgressScope(Operator& op) : op_(op) {}
+  ~ProgressScope() { op_.EndProgress(); }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  Operator& op_;
 };
 
 }  // namespace kvl

@@ -115,5 +115,21 @@ TEST(CheckPanelOptionsTest, AddressesAreOneToFourHexDigits) {
   }
 }
 
+TEST(CheckPanelOptionsTest, AStartAboveTheEndIsRefused) {
+  struct RangeCase {
+    std::optional<std::string> start;
+    std::optional<std::string> end;
+    bool fine;
+  };
+  for (const RangeCase& c : {RangeCase{"10", "5", false}, RangeCase{"FFFF", "fffe", false},
+                             RangeCase{"5", "5", true}, RangeCase{"0", "1FFF", true},
+                             RangeCase{"2000", std::nullopt, true}}) {
+    PanelOptions o;
+    o.start = c.start;
+    o.end = c.end;
+    EXPECT_EQ(CheckPanelOptions(o).empty(), c.fine) << c.start.value_or("-") << " " << c.end.value_or("-");
+  }
+}
+
 }  // namespace
 }  // namespace kvl::cli

@@ -36,7 +36,10 @@ TEST(PasswordEntryTest, GivenPasswordsAreCutAsTheDialogCutsThemAndSentInGbk) {
     CliOperator::Answers answers;
     answers.password = c.given;
     answers.newPassword = c.given;
-    CliOperator op(answers, /*quiet=*/true);
+    VirtualClock clock;
+    OutputOptions output;
+    output.json = true;  // collect only
+    CliOperator op(answers, output, clock);
     EXPECT_EQ(op.AskPassword(), c.kept);
     EXPECT_EQ(op.AskNewPassword(), c.kept);
     EXPECT_EQ(PasswordBytes(*op.AskPassword()), Padded(c.sent));

@@ -103,7 +103,8 @@ TEST_F(CliSafetyTest, ASaveThatCannotFinishLeavesTheOldFileAndSaysWhy) {
     if (c.how == kWriterFault) {
       ASSERT_TRUE(sim.Command("fault sum", "fault armed: sum"));
     }
-    auto cli = Start({"--port", device, "--password", "", "--start", "0", "--end", "FFFF",
+    // -v: every text as it comes, so that the test sees where the save has got to.
+    auto cli = Start({"-v", "--port", device, "--password", "", "--start", "0", "--end", "FFFF",
                       "save-hex", "out.hex"});
     if (c.how != kWriterFault) {
       ASSERT_TRUE(cli->WaitFor("地址: 00100~")) << cli->output;
@@ -124,7 +125,7 @@ TEST_F(CliSafetyTest, AWriterThatVanishesBeforeAViewIsNamedLast) {
   SimWriter sim(KVLWRITER_SIM);
   const std::string device = sim.Device();
   ASSERT_FALSE(device.empty());
-  auto cli = Start({"--port", device, "--password", "", "view", "0"});
+  auto cli = Start({"-v", "--port", device, "--password", "", "view", "0"});
   ASSERT_TRUE(cli->WaitFor("OK, 已检测到")) << cli->output;
   sim.Kill();
   EXPECT_EQ(cli->WaitExit(std::chrono::seconds(60)), 1) << cli->output;
@@ -198,7 +199,7 @@ TEST_F(CliSafetyTest, ThePasswordComesFromAFileStandardInputOrTheEnvironment) {
   EXPECT_EQ(missing.exitCode, 2) << missing.out;
   EXPECT_NE(missing.out.find("none.txt"), std::string::npos) << missing.out;
   const Shell help = Sh("--help");
-  EXPECT_NE(help.out.find("visible to other users"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("进程列表中他人可见"), std::string::npos) << help.out;
 }
 
 TEST_F(CliSafetyTest, AnOverLongPasswordIsCutWithAWarning) {

@@ -41,10 +41,15 @@ class CliVirtualTest : public ::testing::Test {
 };
 
 TEST_F(CliVirtualTest, DetectFindsTheWriterOnCom1) {
+  // The final text alone; with -v every text on the way as well.
   const CliRun run = RunCli("--virtual detect", configDir);
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_NE(run.out.find("初始化KVL-V2.0A,请稍候......\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("OK, 已检测到 KVL-V2.0A 连接在端口 COM1\n"), std::string::npos);
+  EXPECT_EQ(run.out, "OK, 已检测到 KVL-V2.0A 连接在端口 COM1\n");
+  const CliRun verbose = RunCli("--virtual -v detect", configDir);
+  EXPECT_EQ(verbose.exitCode, 0) << verbose.out;
+  EXPECT_NE(verbose.out.find("初始化KVL-V2.0A,请稍候......\nOK, 已检测到 KVL-V2.0A 连接在端口 COM1\n"),
+            std::string::npos)
+      << verbose.out;
   EXPECT_TRUE(std::filesystem::is_empty(configDir)) << "the virtual run writes no settings";
 }
 

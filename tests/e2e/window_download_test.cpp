@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/window_run.h"
+#include "app/window_run.h"
 #include "gui/programmer_app.h"
 #include "gui/qt_operator.h"
+#include "sim/virtual_line.h"
 #include "gui/transfer_bar.h"
 #include "station/control_ids.h"
 #include "window_checks.h"
@@ -49,15 +50,14 @@ TEST(WindowDownloadTest, ProgressBarShowsWhileTheCodeStreamsAndHidesAfter) {
   const std::filesystem::path file = dir / "prog.hex";
   std::ofstream(file, std::ios::binary) << HexFile(0x2000);
 
-  char program[] = "kvlwriter";
-  char flag[] = "--virtual";
-  char* argv[] = {program, flag, nullptr};
-  int argc = 2;
   Station station;
   Panel panel;
   QtOperator op(panel);
-  cli::WindowRun run(argc, argv, station, panel, op);
-  ASSERT_NE(run.VirtualWriterInUse(), nullptr);
+  WindowRun run(station, panel, op);
+  std::string why;
+  auto line = VirtualLine::Start(run.Ports(), &why);
+  ASSERT_NE(line, nullptr) << why;
+  run.UseLine(*line, VirtualLine::kPortName);
   auto window = BuildMainWindow(station, panel, op, run);
   op.SetOwner(window.get());
   run.Start(window->Window());

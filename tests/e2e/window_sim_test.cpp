@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/window_run.h"
+#include "app/window_run.h"
 #include "gui/programmer_app.h"
 #include "gui/qt_operator.h"
 #include "window_checks.h"
@@ -30,14 +30,10 @@ TEST(WindowSimTest, FindsTheSimulatorOnTheRememberedPortAndNoticesItsReset) {
   ::setenv("KVLWRITER_CONFIG_DIR", configDir.c_str(), 1);
   ::setenv("KVLWRITER_COM1", device.c_str(), 1);
 
-  char program[] = "kvlwriter";
-  char* argv[] = {program, nullptr};
-  int argc = 1;
   Station station;
   Panel panel;
   QtOperator op(panel);
-  cli::WindowRun run(argc, argv, station, panel, op);
-  ASSERT_EQ(run.VirtualWriterInUse(), nullptr);
+  WindowRun run(station, panel, op);
 
   auto window = BuildMainWindow(station, panel, op, run);
   op.SetOwner(window.get());

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "cli/window_run.h"
+#include "app/window_run.h"
 #include "gui/programmer_app.h"
 #include "gui/qt_operator.h"
+#include "sim/virtual_line.h"
 #include "window_checks.h"
 #include "station/control_ids.h"
 
@@ -30,10 +31,14 @@ TEST(WindowVirtualTest, StartsOnTheVirtualWriterAndNoticesItsReset) {
   Station station;
   Panel panel;
   QtOperator op(panel);
-  cli::WindowRun run(argc, argv, station, panel, op);
+  ASSERT_TRUE(TakeArgument(argc, argv, "--virtual"));
   EXPECT_EQ(argc, 1) << "--virtual is taken out of the arguments";
-  VirtualWriter* writer = run.VirtualWriterInUse();
-  ASSERT_NE(writer, nullptr);
+  WindowRun run(station, panel, op);
+  std::string why;
+  auto line = VirtualLine::Start(run.Ports(), &why);
+  ASSERT_NE(line, nullptr) << why;
+  run.UseLine(*line, VirtualLine::kPortName);
+  VirtualWriter* writer = &line->Writer();
 
   auto window = BuildMainWindow(station, panel, op, run);
   op.SetOwner(window.get());

@@ -10,13 +10,14 @@
 #include "sim/pty_server.h"
 #include "sim/virtual_writer.h"
 
-namespace kvl::cli {
+namespace kvl {
 
 class VirtualLine final : public PortOpener {
  public:
   static constexpr const char* kPortName = "COM1";
 
-  // Starts the writer and its pty; null on failure, with the reason in error.
+  // Starts the writer and its pty; null on failure, with the reason in error. Port names
+  // other than COM1 are opened by others, which must outlive the line.
   static std::unique_ptr<VirtualLine> Start(PortOpener& others, std::string* error);
   ~VirtualLine() override;
 
@@ -33,4 +34,4 @@ class VirtualLine final : public PortOpener {
   std::unique_ptr<PtyWriterServer> server_;
 };
 
-}  // namespace kvl::cli
+}  // namespace kvl

@@ -1,8 +1,8 @@
-#include "cli/virtual_line.h"
+#include "sim/virtual_line.h"
 
 #include "platform/posix_serial_port.h"
 
-namespace kvl::cli {
+namespace kvl {
 
 VirtualLine::VirtualLine(PortOpener& others)
     : others_(others), writer_(clock_, TimingProfile::kRealistic) {}
@@ -24,4 +24,4 @@ std::unique_ptr<SerialPort> VirtualLine::Open(const std::string& portName, std::
   return PosixSerialPort::Open(portName, server_->SlavePath(), error);
 }
 
-}  // namespace kvl::cli
+}  // namespace kvl
