@@ -141,8 +141,8 @@ TEST_F(CliOfflineTest, ProductCodeInitialisesTheEepromToFactoryValues) {
   EXPECT_EQ(wrong.exitCode, 1) << wrong.out;
   EXPECT_SHOWS(wrong, "非法操作!!");
 
-  // The access code is compared on its first 8 characters.
-  const CliRun init = Run("product-code set ab12cd34 --service-code 517382649");
+  // The access code is compared on its first 8 characters. -v shows the stages on the way.
+  const CliRun init = Run("-v product-code set ab12cd34 --service-code 517382649");
   ASSERT_EQ(init.exitCode, 0) << init.out;
   EXPECT_SHOWS(init, "正在写入EROM初始数据.....\n");
   EXPECT_SHOWS(init, "正在写入EEROM编程器密码配置.....\n");
