@@ -21,10 +21,7 @@ constexpr const char* kExtensions[] = {".hex", ".obj", ".bin", ".kvl", ".HEX", "
 struct Harness {
   fuzz::FuzzStation fs;
   std::string dir;
-  Harness() {
-    char pattern[] = "/tmp/kvl-fuzz-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
+  Harness() : dir(fuzz::MakeScratchDirectory()) {}
 };
 
 Harness& TheHarness() {

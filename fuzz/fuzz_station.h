@@ -4,8 +4,11 @@
 // Reset() puts back only what an input can have touched: the flags, the command block, the
 // ranges, the counters, the low part of the two images the targets keep their ranges in,
 // and the controls.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -36,6 +39,15 @@ class QuietOperator : public Operator {
   }
   std::string savePath;  // where a HEX save goes; empty cancels the dialog
 };
+
+// A private folder for the files a target writes, in memory (/dev/shm) where there is one.
+inline std::string MakeScratchDirectory() {
+  char inMemory[] = "/dev/shm/kvl-fuzz-XXXXXX";
+  if (const char* dir = mkdtemp(inMemory)) return dir;
+  char onDisk[] = "/tmp/kvl-fuzz-XXXXXX";
+  if (const char* dir = mkdtemp(onDisk)) return dir;
+  std::abort();
+}
 
 struct FuzzStation {
   VirtualClock clock;

@@ -20,10 +20,7 @@ struct Harness {
   fuzz::FuzzStation fs;
   std::string path;
   std::vector<std::uint8_t> image = std::vector<std::uint8_t>(kImageSize, kErased);
-  Harness() {
-    char pattern[] = "/tmp/kvl-fuzz-XXXXXX";
-    path = std::string(mkdtemp(pattern)) + "/code.kvl";
-  }
+  Harness() : path(fuzz::MakeScratchDirectory() + "/code.kvl") {}
 };
 
 bool AcceptPassword(Context& ctx) {

@@ -35,8 +35,7 @@ struct Harness {
   std::string binPath;
 
   Harness() {
-    char pattern[] = "/tmp/kvl-fuzz-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const std::string dir = fuzz::MakeScratchDirectory();
     binPath = dir + "/code.bin";
     std::FILE* f = std::fopen(binPath.c_str(), "wb");
     if (f == nullptr) std::abort();
