@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "code/code_loader.h"
 #include "fuzz_station.h"
@@ -21,6 +22,7 @@ constexpr const char* kExtensions[] = {".hex", ".obj", ".bin", ".kvl", ".HEX", "
 struct Harness {
   fuzz::FuzzStation fs;
   std::string dir;
+  std::vector<std::uint8_t> scratch;  // the loader's scratch image, kept between inputs
   Harness() : dir(fuzz::MakeScratchDirectory()) {}
 };
 
@@ -49,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
   h.fs.controls.SetText(id::kFilePath, path);
 
-  LoadCodeFile(h.fs.ctx, AcceptPassword);
+  LoadCodeFile(h.fs.ctx, AcceptPassword, h.scratch);
 
   // A load that succeeded named a range inside the buffer; one that failed said so.
   const Station& st = h.fs.station;

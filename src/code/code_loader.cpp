@@ -105,6 +105,12 @@ bool ChooseCodeFile(Context& ctx) {
 }
 
 void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword) {
+  std::vector<std::uint8_t> scratch;
+  LoadCodeFile(ctx, checkPassword, scratch);
+}
+
+void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword,
+                  std::vector<std::uint8_t>& scratch) {
   Station& station = ctx.station;
   station.LinkFailed = false;
   const std::string path = ctx.controls.Text(id::kFilePath).substr(0, kMaxPathChars);
@@ -114,7 +120,7 @@ void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword) {
   }
 
   // The file is read into a scratch image; the buffer changes only when the load succeeds.
-  std::vector<std::uint8_t> image;
+  std::vector<std::uint8_t>& image = scratch;
   std::optional<std::uint32_t> length;
   const std::string ext = LowerExtension(path);
   if (ext == ".bin") {
