@@ -113,6 +113,12 @@ bool ChooseCodeFile(Context& ctx) {
 }
 
 void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword) {
+  std::vector<std::uint8_t> scratch;
+  LoadCodeFile(ctx, checkPassword, scratch);
+}
+
+void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword,
+                  std::vector<std::uint8_t>& scratch) {
   Station& station = ctx.station;
   station.LinkFailed = false;
   station.LastLoadNotes = {};
@@ -131,7 +137,7 @@ void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword) {
   }
 
   // The file is read into a scratch image; the buffer changes only when the load succeeds.
-  std::vector<std::uint8_t> image;
+  std::vector<std::uint8_t>& image = scratch;
   std::optional<std::uint32_t> length;
   LoadNotes notes;
   const std::string ext = LowerExtension(path);

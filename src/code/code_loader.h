@@ -22,6 +22,10 @@ bool ChooseCodeFile(Context& ctx);
 // buffer, the range and the boxes are as they were. A ".kvl" file asks for the password
 // through checkPassword first.
 void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword);
+// The same, reading the file into scratch (resized to 1 MiB) instead of a megabyte of its
+// own, for callers that load many files in a row.
+void LoadCodeFile(Context& ctx, const PasswordCheck& checkPassword,
+                  std::vector<std::uint8_t>& scratch);
 
 // The last four characters of path in lower case (the whole path when it is shorter).
 std::string LowerExtension(const std::string& path);
