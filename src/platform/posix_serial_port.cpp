@@ -113,6 +113,19 @@ bool PosixSerialPort::ClearErrors() {
   return Alive();
 }
 
+std::string PosixSerialPort::TakePendingInput(std::size_t max) {
+  std::string taken;
+  char chunk[256];
+  while (taken.size() < max) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) break;
+    const ssize_t r = ::read(fd_, chunk, std::min(sizeof chunk, max - taken.size()));
+    if (r <= 0) break;
+    taken.append(chunk, static_cast<std::size_t>(r));
+  }
+  return taken;
+}
+
 bool PosixSerialPort::ClearBreak() {
   if (::ioctl(fd_, TIOCCBRK) == 0) return true;
   return IsNotSupported(errno);
@@ -180,10 +193,17 @@ bool PosixSerialPort::DsrOn() {
 bool PosixSerialPort::WaitTransmitted() { return DrainOutput(); }
 
 void PosixSerialPort::PaceLine(std::size_t bytesWritten) {
-  auto now = SteadyClock::now();
+  // A UART takes written bytes into its transmit FIFO and the write returns at once; only a
+  // full FIFO holds the writer back. Modelling the FIFO (16 bytes, as a 16550 has) lets the
+  // bytes still queued absorb a late wake-up, which would otherwise stretch every later
+  // write; waiting until it is half empty wakes the writer once per few writes, not each.
+  constexpr auto kFifo = kByteTimeOnLine * 16;
+  const auto now = SteadyClock::now();
   if (lineFreeAt_ < now) lineFreeAt_ = now;
   lineFreeAt_ += std::chrono::duration_cast<SteadyClock::duration>(kByteTimeOnLine * bytesWritten);
-  std::this_thread::sleep_until(lineFreeAt_);
+  if (lineFreeAt_ - now > kFifo) {
+    std::this_thread::sleep_until(lineFreeAt_ - std::chrono::duration_cast<SteadyClock::duration>(kFifo / 2));
+  }
 }
 
 IoResult PosixSerialPort::Write(const std::uint8_t* data, std::size_t n) {
