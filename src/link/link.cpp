@@ -1,5 +1,7 @@
 #include "link/link.h"
 
+#include "link/reset_listener.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -50,6 +52,7 @@ bool Link::ClearLineErrors() {
 bool Link::ConfigurePort() {
   if (!ClearLineErrors()) return false;
   SerialPort* port = Port();
+  if (NoticeResetAnnouncement()) return false;
   bool purged = false;
   for (int i = 0; i < kClearAttempts && !purged; ++i) purged = port->Purge();
   if (!purged) {
@@ -57,6 +60,22 @@ bool Link::ConfigurePort() {
     return false;
   }
   port->ApplyLineSettings();  // a pty refuses parity; the outcome is not acted on
+  return true;
+}
+
+bool Link::NoticeResetAnnouncement() {
+  SerialPort* port = Port();
+  if (port == nullptr) return false;
+  const std::string pending = port->TakePendingInput(4096);
+  if (pending.find(kResetAnnouncement) == std::string::npos) return false;
+  // The writer restarted while the PC was busy and its memory is gone: an operation that
+  // went on would program and verify against erased memory and report a good chip. Stop,
+  // as the reset listener would have told the operator, and count no chip for it.
+  station_.WriterFound = true;
+  station_.FillCodeBuffer();
+  station_.CodeDownloaded = false;
+  station_.FailureCountArmed = false;
+  Fail(kResetNoticeText);
   return true;
 }
 

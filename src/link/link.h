@@ -59,6 +59,9 @@ class Link {
   SerialPort* Port() { return station_.Port.get(); }
   void BusyFailure();
   void MarkPortLost();
+  // True (LinkFailed set, the restart shown) when the bytes waiting on the port hold the
+  // writer's reset announcement, which the purge of a link-up would otherwise discard.
+  bool NoticeResetAnnouncement();
 
   Station& station_;
   Operator& op_;

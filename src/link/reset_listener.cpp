@@ -4,13 +4,6 @@
 #include <cstring>
 
 namespace kvl {
-namespace {
-
-constexpr const char* kResetText =
-    "OK,检测到 KVL-V2.0A 已复位!请点击[下载文件代码]按钮以刷新编程器内存代码";
-
-}  // namespace
-
 void RunResetListener(Context& ctx, const std::function<void()>& readConfiguration) {
   Station& st = ctx.station;
   if (!st.Port) return;
@@ -31,7 +24,7 @@ void RunResetListener(Context& ctx, const std::function<void()>& readConfigurati
   st.WriterFound = true;
   st.LinkFailed = true;
   st.FillCodeBuffer();
-  ctx.op.SetStatusText(kResetText);
+  ctx.op.SetStatusText(kResetNoticeText);
   st.CodeDownloaded = false;
   ctx.RefreshCommandBlock();
   if (readConfiguration) readConfiguration();

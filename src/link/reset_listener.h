@@ -8,6 +8,9 @@
 namespace kvl {
 
 inline constexpr const char* kResetAnnouncement = "KVL20ARESET";
+// What the status line says once the writer has announced a restart.
+inline constexpr const char* kResetNoticeText =
+    "OK,检测到 KVL-V2.0A 已复位!请点击[下载文件代码]按钮以刷新编程器内存代码";
 
 // Reads the port for about 50 ms. On the announcement it marks the writer found, erases the
 // code buffer, tells the operator to download again, refreshes the command block and calls

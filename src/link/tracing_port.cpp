@@ -23,6 +23,14 @@ IoResult TracingPort::Write(const std::uint8_t* data, std::size_t n) {
   return r;
 }
 
+std::string TracingPort::TakePendingInput(std::size_t max) {
+  std::string taken = inner_->TakePendingInput(max);
+  if (!taken.empty()) {
+    decoder_.Read(taken.size(), reinterpret_cast<const std::uint8_t*>(taken.data()), taken.size(), false);
+  }
+  return taken;
+}
+
 IoResult TracingPort::Read(std::uint8_t* data, std::size_t n) {
   IoResult r = inner_->Read(data, n);
   decoder_.Read(n, data, r.count, r.deviceError);

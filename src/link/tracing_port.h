@@ -32,6 +32,7 @@ class TracingPort final : public SerialPort {
   bool WaitTransmitted() override { return inner_->WaitTransmitted(); }
   IoResult Write(const std::uint8_t* data, std::size_t n) override;
   IoResult Read(std::uint8_t* data, std::size_t n) override;
+  std::string TakePendingInput(std::size_t max) override;
 
  private:
   std::unique_ptr<SerialPort> inner_;

@@ -31,6 +31,7 @@ class PosixSerialPort final : public SerialPort {
   bool Purge() override;
   bool ApplyLineSettings() override;
   void SetTimeouts(const CommTimeouts& timeouts) override { timeouts_ = timeouts; }
+  std::string TakePendingInput(std::size_t max) override;
   bool ClearRts() override;
   bool DsrOn() override;
   bool WaitTransmitted() override;

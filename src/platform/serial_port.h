@@ -64,6 +64,10 @@ class SerialPort {
   // The result says whether the settings took; the link does not act on it.
   virtual bool ApplyLineSettings() = 0;
   virtual void SetTimeouts(const CommTimeouts& timeouts) = 0;
+  // Takes at most max bytes that have arrived and not been read, without waiting. The link
+  // looks at them before a purge discards them, for the writer's reset announcement. A port
+  // that cannot tell returns nothing.
+  virtual std::string TakePendingInput(std::size_t /*max*/) { return {}; }
   // Clear RTS (EscapeCommFunction CLRRTS). Skipped where the device has no modem lines.
   virtual bool ClearRts() = 0;
   // The writer holds DSR on while it is busy. Reads as off where there are no modem lines.

@@ -31,6 +31,13 @@ IoResult SimPort::Write(const std::uint8_t* data, std::size_t n) {
   return {n, false};
 }
 
+std::string SimPort::TakePendingInput(std::size_t max) {
+  writer_.Poll();
+  std::string taken(max, '\0');
+  taken.resize(writer_.TakeOutput(reinterpret_cast<std::uint8_t*>(taken.data()), max));
+  return taken;
+}
+
 IoResult SimPort::Read(std::uint8_t* data, std::size_t n) {
   IoResult result;
   if (n == 0) return result;

@@ -32,6 +32,7 @@ class SimPort final : public SerialPort {
   bool WaitTransmitted() override { return true; }
   IoResult Write(const std::uint8_t* data, std::size_t n) override;
   IoResult Read(std::uint8_t* data, std::size_t n) override;
+  std::string TakePendingInput(std::size_t max) override;
 
   const CommTimeouts& Timeouts() const { return timeouts_; }
 

@@ -37,10 +37,10 @@ TEST_F(VanishedPortTest, ARangeReadEndsNamingThePortAndANewWriterOnTheSamePathIs
     test::ChildProcess sim(KVLWRITER_SIM, {"--link", link, "--realistic"});
     ASSERT_TRUE(sim.WaitFor("virtual writer on")) << sim.output;
     // 64 KiB at 38400 baud: about twenty seconds of reading, unless the writer goes.
-    test::ChildProcess cli(KVLWRITER_CLI, {"--port", link, "--password", "", "--start", "0",
+    test::ChildProcess cli(KVLWRITER_CLI, {"-v", "--port", link, "--password", "", "--start", "0",
                                            "--end", "FFFF", "save-hex",
                                            (dir / "memory.hex").string()});
-    ASSERT_TRUE(cli.WaitFor("地址:")) << cli.output;
+    ASSERT_TRUE(cli.WaitFor("地址:")) << cli.output;  // -v: the progress texts as they come
 
     sim.Signal(SIGKILL);
     const auto killed = steady_clock::now();

@@ -6,9 +6,11 @@
 #include <map>
 
 #include "link/link_texts.h"
+#include "link/reset_listener.h"
 #include "ops/auto_program.h"
 #include "ops/ops_sim_fixture.h"
 #include "ops/ops_texts.h"
+#include "ops/programming.h"
 
 namespace kvl {
 namespace {
@@ -159,6 +161,21 @@ TEST_F(AutoProgramTest, FailureShowsTheFailureCount) {
   EXPECT_EQ(op.LastStatus(), std::string(text::kChipNotBlank) + "00020");
   EXPECT_EQ(controls.Text(id::kFailureCount), "4");
   EXPECT_EQ(Codes(), std::vector<int>{6});
+}
+
+TEST_F(AutoProgramTest, AWriterThatRestartsMidSequenceStopsItUncounted) {
+  // The restart erases the writer's memory: programming and verifying from it would pass a
+  // blank chip as good. The announcement waiting on the line stops the sequence instead.
+  writer.InsertChip(ChipKind::kMtp);
+  station.CodeDownloaded = true;
+  faultPort->resets.insert(kProgramFromMemoryCode);
+  Program(ChipKind::kMtp, false, kAllSteps, 0);
+  EXPECT_EQ(Codes(), (std::vector<int>{6, 7}));
+  EXPECT_EQ(op.LastStatus(), kResetNoticeText);
+  EXPECT_TRUE(station.LinkFailed);
+  EXPECT_FALSE(station.CodeDownloaded);
+  EXPECT_EQ(station.SuccessCount, 10u);
+  EXPECT_EQ(station.FailureCount, 3u);
 }
 
 TEST_F(AutoProgramTest, BeepsKeepTheirTiming) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,7 @@ class FaultOnCodePort : public SerialPort {
       : inner_(std::move(inner)), station_(station), writer_(writer) {}
 
   std::map<int, Fault> faults;  // spent once each
+  std::set<int> resets;         // the writer restarts just before these codes (once each)
 
   std::string Name() const override { return inner_->Name(); }
   bool SetupQueues(std::uint32_t in, std::uint32_t out) override {
@@ -43,6 +45,7 @@ class FaultOnCodePort : public SerialPort {
       writer_.InjectFault(it->second);
       faults.erase(it);
     }
+    if (resets.erase(station_.Block.Operation()) != 0) writer_.AnnounceReset();
     return inner_->SetupQueues(in, out);
   }
   bool ClearErrors() override { return inner_->ClearErrors(); }
@@ -55,6 +58,7 @@ class FaultOnCodePort : public SerialPort {
   bool WaitTransmitted() override { return inner_->WaitTransmitted(); }
   IoResult Write(const std::uint8_t* d, std::size_t n) override { return inner_->Write(d, n); }
   IoResult Read(std::uint8_t* d, std::size_t n) override { return inner_->Read(d, n); }
+  std::string TakePendingInput(std::size_t max) override { return inner_->TakePendingInput(max); }
 
  private:
   std::unique_ptr<SerialPort> inner_;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "link/link_texts.h"
+#include "link/reset_listener.h"
 #include "sim_fixture.h"
 
 namespace kvl::test {
@@ -164,6 +165,9 @@ TEST_F(SimResetTest, ResetDuringADownloadStreamLeavesTheWriterReady) {
   Bytes half(0x600, 0x11);
   link.WriteBlock(half.data(), half.size());
   writer.AnnounceReset();
+  // The PC notices the announcement waiting on the line first; then the writer is ready.
+  EXPECT_FALSE(LinkUpWith(1));
+  EXPECT_EQ(op.LastStatus(), kResetNoticeText);
   EXPECT_TRUE(LinkUpWith(1)) << op.LastStatus();
 }
 
