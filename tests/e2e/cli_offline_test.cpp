@@ -55,6 +55,12 @@ class CliOfflineTest : public ::testing::Test {
   std::string device;
 };
 
+// 32 bytes, 10 .. 2F, from address 0.
+constexpr const char* kSampleHex =
+    ":10000000101112131415161718191A1B1C1D1E1F78\n"
+    ":10001000202122232425262728292A2B2C2D2E2F68\n"
+    ":00000001FF\n";
+
 #define EXPECT_SHOWS(run, text) \
   EXPECT_NE((run).out.find(text), std::string::npos) << "expected: " << (text) << "\n" << (run).out
 
@@ -121,6 +127,35 @@ TEST_F(CliOfflineTest, LockedWriterRefusesWorkUntilUnlocked) {
   ASSERT_EQ(unlock.exitCode, 0) << unlock.out;
   EXPECT_SHOWS(unlock, "已解除编程器锁定状态\n");
   EXPECT_EQ(Run("--password '' --yes counters clear").exitCode, 0);
+}
+
+TEST_F(CliOfflineTest, ALockedWriterRefusesAutoProgrammingUntilUnlocked) {
+  { std::FILE* f = std::fopen((dir / "prog.hex").c_str(), "w"); std::fputs(kSampleHex, f); std::fclose(f); }
+  // Locked after the download (a locked writer takes no download at all): the sequence is
+  // refused before it sends anything.
+  const CliRun refused =
+      Run("--password '' --yes --start 0 --end 1F download prog.hex lock on program --count 1");
+  EXPECT_EQ(refused.exitCode, 1) << refused.out;
+  EXPECT_SHOWS(refused, "编程器已被锁定,请先解除锁定后再行操作!");
+
+  ASSERT_EQ(Run("--password '' lock off").exitCode, 0);
+  const CliRun programmed = Run("--password '' --yes --start 0 --end 1F download prog.hex program --count 1");
+  EXPECT_EQ(programmed.exitCode, 0) << programmed.out;
+  EXPECT_SHOWS(programmed, "自动编程已成功完成");
+}
+
+TEST_F(CliOfflineTest, DownloadThenMasterLeavesAVerifiedMasterChipAndAnEmptyMemory) {
+  { std::FILE* f = std::fopen((dir / "prog.hex").c_str(), "w"); std::fputs(kSampleHex, f); std::fclose(f); }
+  const CliRun master = Run("--password '' --yes download prog.hex master");
+  ASSERT_EQ(master.exitCode, 0) << master.out;
+  EXPECT_SHOWS(master, "编程母片制作成功!");
+
+  const CliRun chip = Run("--password '' view 0 --source master");
+  ASSERT_EQ(chip.exitCode, 0) << chip.out;
+  EXPECT_SHOWS(chip, "\n00000 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F\n");
+  const CliRun memory = Run("--password '' view 0");
+  ASSERT_EQ(memory.exitCode, 0) << memory.out;
+  EXPECT_SHOWS(memory, "\n00000 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n");
 }
 
 TEST_F(CliOfflineTest, BuzzerOffNeedsYes) {
