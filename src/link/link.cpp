@@ -24,9 +24,14 @@ void Link::MarkPortLost() {
   if (!portLost_) {
     portLost_ = true;
     station_.LinkFailed = true;
-    op_.SetStatusText(text::PortLost(Port() ? Port()->Name() : std::string("?")));
+    lostText_ = text::PortLost(Port() ? Port()->Name() : std::string("?"));
+    op_.SetStatusText(lostText_);
   }
   station_.LinkFailed = true;
+}
+
+void Link::ShowPortLostLast() {
+  if (portLost_) op_.SetStatusText(lostText_);
 }
 
 void Link::Fail(const std::string& text) {

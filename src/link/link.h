@@ -50,6 +50,9 @@ class Link {
 
   // True once the port reported that the device is gone, until the next link-up.
   bool PortLost() const { return portLost_; }
+  // Shows the port-lost text again when the port was lost since the last link-up, so that
+  // no later text of the operation (a result with "XXXX", a save failure) is the last word.
+  void ShowPortLostLast();
   // An operation's failure: sets LinkFailed and shows text, unless the port was lost; the
   // port-lost text, shown once when the loss was noticed, then stays the last word, so the
   // operator is not sent after a second cause (a full disk, a wrong password).
@@ -67,6 +70,7 @@ class Link {
   Operator& op_;
   Clock& clock_;
   bool portLost_ = false;
+  std::string lostText_;
 };
 
 }  // namespace kvl

@@ -36,6 +36,7 @@ void RunOperation(Context& ctx, const OperationTable& table) {
   }
 
   if (st.AutoProgramming) return;
+  ctx.link.ShowPortLostLast();
   st.BusyFlag = false;
   UpdateCursor(ctx);
   LockCodeView(ctx, false);

@@ -5,6 +5,7 @@
 #include "code/hex_text.h"
 #include "link/link_texts.h"
 #include "ops/download.h"
+#include "ops/run_operation.h"
 #include "ops/ops_sim_fixture.h"
 #include "ops/ops_texts.h"
 #include "support/scripted_station.h"
@@ -240,6 +241,21 @@ TEST_F(StreamTest, FirstProgressTextComesAfter129Bytes) {
   ASSERT_EQ(op.statuses.size(), 1u);
   EXPECT_EQ(op.statuses[0], text::kDownloadSending + std::string("00081"));
   EXPECT_EQ(port->writes.size(), 44u);
+}
+
+TEST_F(StreamTest, APortLostDuringAnOperationIsItsLastWord) {
+  // An operation that goes on to show its own verdict after the port went: the worker's
+  // end steps put the port-lost text back as the last word.
+  port->deviceGone = true;
+  station.WriterFound = true;
+  const OperationTable table{{4, [](Context& c) {
+                                std::uint8_t bytes[3];
+                                c.link.ReadBlock(bytes, sizeof bytes);
+                                c.op.SetStatusText("芯片检查和 =  XXXX");
+                              }}};
+  station.Block.SetOperation(4);
+  RunOperation(ctx, table);
+  EXPECT_EQ(op.LastStatus(), text::PortLost("COM1"));
 }
 
 TEST_F(StreamTest, AVanishedPortEndsTheStream) {
