@@ -50,6 +50,9 @@ class CliOfflineTest : public ::testing::Test {
     return run;
   }
 
+  // prog.hex in the test's folder, holding kSampleHex.
+  void WriteSampleHex() const;
+
   fs::path dir;
   kvl::test::SimWriter sim{KVLWRITER_SIM};
   std::string device;
@@ -60,6 +63,12 @@ constexpr const char* kSampleHex =
     ":10000000101112131415161718191A1B1C1D1E1F78\n"
     ":10001000202122232425262728292A2B2C2D2E2F68\n"
     ":00000001FF\n";
+
+void CliOfflineTest::WriteSampleHex() const {
+  std::FILE* f = std::fopen((dir / "prog.hex").c_str(), "w");
+  std::fputs(kSampleHex, f);
+  std::fclose(f);
+}
 
 #define EXPECT_SHOWS(run, text) \
   EXPECT_NE((run).out.find(text), std::string::npos) << "expected: " << (text) << "\n" << (run).out
@@ -130,7 +139,7 @@ TEST_F(CliOfflineTest, LockedWriterRefusesWorkUntilUnlocked) {
 }
 
 TEST_F(CliOfflineTest, ALockedWriterRefusesAutoProgrammingUntilUnlocked) {
-  { std::FILE* f = std::fopen((dir / "prog.hex").c_str(), "w"); std::fputs(kSampleHex, f); std::fclose(f); }
+  WriteSampleHex();
   // Locked after the download (a locked writer takes no download at all): the sequence is
   // refused before it sends anything.
   const CliRun refused =
@@ -145,7 +154,7 @@ TEST_F(CliOfflineTest, ALockedWriterRefusesAutoProgrammingUntilUnlocked) {
 }
 
 TEST_F(CliOfflineTest, DownloadThenMasterLeavesAVerifiedMasterChipAndAnEmptyMemory) {
-  { std::FILE* f = std::fopen((dir / "prog.hex").c_str(), "w"); std::fputs(kSampleHex, f); std::fclose(f); }
+  WriteSampleHex();
   const CliRun master = Run("--password '' --yes download prog.hex master");
   ASSERT_EQ(master.exitCode, 0) << master.out;
   EXPECT_SHOWS(master, "编程母片制作成功!");
