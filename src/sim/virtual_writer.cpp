@@ -94,9 +94,16 @@ bool VirtualWriter::DsrOn() const {
 void VirtualWriter::Receive(const std::uint8_t* data, std::size_t n) {
   std::lock_guard lock(mutex_);
   const Micros now = clock_.Now();
-  if (lastInputAt_ && now - *lastInputAt_ >= kReceiveGapTimeout) AbandonInput();
+  if (gapsOnReceive_ && lastInputAt_ && now - *lastInputAt_ >= kReceiveGapTimeout) {
+    AbandonInput();
+  }
   for (std::size_t i = 0; i < n; ++i) TakeByte(data[i]);
   if (n > 0) lastInputAt_ = now;
+}
+
+void VirtualWriter::JudgeGapsOnPollOnly() {
+  std::lock_guard lock(mutex_);
+  gapsOnReceive_ = false;
 }
 
 void VirtualWriter::Poll() {

@@ -92,6 +92,10 @@ class VirtualWriter {
   // --- the wire ---
   // Bytes from the PC, arriving now (on the writer's clock).
   void Receive(const std::uint8_t* data, std::size_t n);
+  // By default Receive and Poll both end a partial input after a quiet gap. A driver that
+  // cannot tell when bytes arrived (a pty read by a thread that may run late) calls this, and
+  // then calls Poll only when it has seen the line empty; Receive no longer judges gaps.
+  void JudgeGapsOnPollOnly();
   // Acts on what is due by now: abandons input that stopped arriving.
   void Poll();
   // When Poll() next has something to do, if anything.
@@ -216,6 +220,7 @@ class VirtualWriter {
   mutable std::mutex mutex_;
   WriterState state_;
   ArmedFaults armed_;
+  bool gapsOnReceive_ = true;
   bool vanishArmed_ = false;
   std::optional<std::uint8_t> vanishOperation_;  // none: the next block of any operation
   bool vanished_ = false;
