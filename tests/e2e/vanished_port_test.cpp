@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ struct VanishCase {
   const char* commands;
   int operation;
 };
+
+// Shown by name where a test lists its parameter.
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
 
 const VanishCase kCases[] = {
     {"Detection", "detect", 1},
