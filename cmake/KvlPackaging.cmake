@@ -14,6 +14,9 @@ if(TARGET kvlwriter)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/data/kvlwriter.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # The window's link label opens this manual (share/doc/kvlwriter/README.md next to the
+  # installed bin/), so an installed program needs no source tree.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kvlwriter)
 endif()
 
 # One line each for the NAME section of the man pages.

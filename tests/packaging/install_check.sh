@@ -25,4 +25,5 @@ done
 check desktop-file-validate "$prefix/share/applications/kvlwriter.desktop"
 check grep -qx 'Exec=kvlwriter' "$prefix/share/applications/kvlwriter.desktop"
 check test -s "$prefix/share/icons/hicolor/scalable/apps/kvlwriter.svg"
+check test -s "$prefix/share/doc/kvlwriter/README.md"  # the manual the link label opens
 exit $fail
