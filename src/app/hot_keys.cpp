@@ -7,6 +7,7 @@
 #include "app/app_texts.h"
 #include "app/main_window.h"
 #include "ops/ops_texts.h"
+#include "platform/writer_text.h"
 
 namespace kvl {
 namespace {
@@ -37,10 +38,11 @@ void MainWindow::OnHotKey(int key) {
         op_.MessageBox(std::string(text::kIllegalOperation), "", Icon::kNone, Buttons::kOk);
         return;
       }
-      // The code as typed, at most 8 characters, zero-padded.
+      // The code as typed, in the writer's GBK like a password, cut before a character that
+      // would not fit whole into the 8 bytes, zero-padded.
       station_.ProductCode.fill(0);
-      const std::size_t n = std::min(entry->snc.size(), station_.ProductCode.size());
-      std::copy_n(entry->snc.begin(), n, station_.ProductCode.begin());
+      const WriterText code = ToWriterText(entry->snc, station_.ProductCode.size());
+      std::copy(code.bytes.begin(), code.bytes.end(), station_.ProductCode.begin());
       StartOperation(kWriteEepromCode);
       return;
     }

@@ -223,6 +223,9 @@ TEST_F(Dispatch, F6SetsTheProductCodeOnlyWithTheAccessCode) {
       {Operator::ProductCodeEntry{"51738264", "ABCD1234"}, {30}, {},
        {'A', 'B', 'C', 'D', '1', '2', '3', '4'}},
       {Operator::ProductCodeEntry{"51738264", "XY"}, {30}, {}, {'X', 'Y', 0, 0, 0, 0, 0, 0}},
+      // In GBK, as a password goes out; 三 would not fit whole into the 8 bytes.
+      {Operator::ProductCodeEntry{"51738264", "ABC一二三"}, {30}, {},
+       {'A', 'B', 'C', 0xD2, 0xBB, 0xB6, 0xFE, 0}},
   };
   for (const Case& c : cases) {
     WindowFixture f;
