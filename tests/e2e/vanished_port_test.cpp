@@ -126,7 +126,11 @@ TEST_P(VanishedPortKindsTest, EndsWithinTwoSecondsNamingThePort) {
   EXPECT_EQ(sim->WaitExit(seconds(30)), 128 + SIGKILL) << "the writer never vanished";
   const auto vanished = steady_clock::now();
   EXPECT_EQ(cli->WaitExit(seconds(30)), 1) << cli->output;
-  EXPECT_LT(steady_clock::now() - vanished, seconds(2)) << cli->output;
+  const auto took = steady_clock::now() - vanished;
+  EXPECT_LT(took, seconds(2)) << cli->output;
+  // In the XML report (--gtest_output=xml), for the figures per operation.
+  RecordProperty("msAfterVanish",
+                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
   // The status line itself, or `program`'s line for the chip, which ends with it.
   const std::string last = LastStatus(cli->output);
   const std::string lost = text::PortLost(link);
