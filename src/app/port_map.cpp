@@ -45,7 +45,8 @@ std::vector<PortMapRow> PortMap::Rows() const {
   for (int n = 1; n <= 4; ++n) {
     PortMapRow row;
     row.port = "COM" + std::to_string(n);
-    row.choices.push_back({"", text::kPortMapDefault + DevicePathFor(row.port, nullptr), ""});
+    // The port's own device, whatever the environment says.
+    row.choices.push_back({"", text::kPortMapDefault + ("/dev/ttyS" + std::to_string(n - 1)), ""});
     row.choices.insert(row.choices.end(), devices.begin(), devices.end());
     const auto mapped = settings_.Get(SettingsFile::kPortMapSection, row.port);
     if (mapped && !mapped->empty()) {

@@ -65,6 +65,7 @@ TEST_F(PortMapTest, ShowsTheCurrentMappingAnAbsentDeviceAndTheEnvironment) {
   EXPECT_EQ(rows[2].current, static_cast<int>(rows[2].choices.size()) - 1);
   EXPECT_EQ(rows[3].environmentVariable, "KVLWRITER_COM4");
   EXPECT_EQ(rows[3].environmentDevice, "/dev/pts/7");
+  EXPECT_EQ(rows[3].choices[0].label, "(默认) /dev/ttyS3");
 }
 
 TEST_F(PortMapTest, SavingWritesOnlyTheChangedPortsAndKeepsTheRestOfTheFile) {
