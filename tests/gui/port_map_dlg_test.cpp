@@ -148,7 +148,7 @@ TEST_F(PortMapDlgTest, OpensFromTheContextMenuAndSavesTheMouseChoice) {
   EXPECT_EQ(DevicePathFor("COM1", &settings), byId);
 }
 
-TEST_F(PortMapDlgTest, ArrowsChooseAndEnterSaves) {
+TEST_F(PortMapDlgTest, ArrowsSpaceAndEnterChooseAndSave) {
   WriteSettings("[ports]\nCOM2=" + tree.At("/dev/ttyUSB0") + "\n");
   RunDialog([&](CPortMapDlg* dialog) {
     EXPECT_TRUE(dialog->Choice(0)->hasFocus());
@@ -160,9 +160,21 @@ TEST_F(PortMapDlgTest, ArrowsChooseAndEnterSaves) {
     // Back up to "no mapping": the key goes.
     for (int i = 0; i < kUsb0; ++i) QTest::keyClick(dialog->Choice(1), Qt::Key_Up);
     EXPECT_EQ(dialog->Choice(1)->currentIndex(), 0);
-    QTest::keyClick(dialog->Choice(1), Qt::Key_Return);
+    // Space opens the list; arrows move in it and Enter takes the item, closing the list
+    // only; the next Enter is the dialog's OK.
+    QComboBox* com3 = dialog->Choice(2);
+    com3->setFocus();
+    QTest::keyClick(com3, Qt::Key_Space);
+    ASSERT_TRUE(test::WaitUntil([&] { return com3->view()->isVisible(); }));
+    for (int i = 0; i < kUsb0; ++i) QTest::keyClick(com3->view(), Qt::Key_Down);
+    QTest::keyClick(com3->view(), Qt::Key_Return);
+    ASSERT_TRUE(test::WaitUntil([&] { return !com3->view()->isVisible(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(com3->currentIndex(), kUsb0);
+    QTest::keyClick(com3, Qt::Key_Return);
   });
-  EXPECT_EQ(tree.FileText(), "[ports]\nCOM1=" + tree.At("/dev/ttyUSB1") + "\n");
+  EXPECT_EQ(tree.FileText(), "[ports]\nCOM1=" + tree.At("/dev/ttyUSB1") + "\nCOM3=" +
+                                 tree.At("/dev/ttyUSB0") + "\n");
   EXPECT_EQ(DevicePathFor("COM2", &settings), "/dev/ttyS1");
 }
 
