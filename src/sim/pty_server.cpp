@@ -47,7 +47,8 @@ bool MakeLink(const std::string& target, const std::string& linkPath, std::strin
 
 std::unique_ptr<PtyWriterServer> PtyWriterServer::Start(VirtualWriter& writer,
                                                         const std::string& linkPath,
-                                                        std::string* error) {
+                                                        std::string* error,
+                                                        std::function<void()> onVanish) {
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) {
     if (error) *error = Errno("posix_openpt");
@@ -84,6 +85,7 @@ std::unique_ptr<PtyWriterServer> PtyWriterServer::Start(VirtualWriter& writer,
   }
   std::unique_ptr<PtyWriterServer> server(
       new PtyWriterServer(writer, master, slave, wake, name, linkPath));
+  server->onVanish_ = std::move(onVanish);
   server->running_ = true;
   server->thread_ = std::thread([s = server.get()] { s->Serve(); });
   return server;
@@ -138,6 +140,10 @@ void PtyWriterServer::Serve() {
       ssize_t w = ::write(masterFd_, backlog.data(), backlog.size());
       if (w <= 0) break;
       backlog.erase(backlog.begin(), backlog.begin() + w);
+    }
+    if (onVanish_ && backlog.empty() && !writer_.NextOutputAt() && writer_.Vanished()) {
+      onVanish_();
+      onVanish_ = nullptr;
     }
     if (backlog.size() > kMaxBacklog) {
       backlog.erase(backlog.begin(), backlog.end() - static_cast<std::ptrdiff_t>(kMaxBacklog));

@@ -139,6 +139,10 @@ void VirtualWriter::TakeByte(std::uint8_t byte) {
 }
 
 void VirtualWriter::HandleBlock() {
+  if (vanished_) {
+    input_.clear();
+    return;
+  }
   WireBlock wire{};
   std::copy(input_.begin(), input_.end(), wire.begin());
   input_.clear();
@@ -177,6 +181,12 @@ void VirtualWriter::HandleBlock() {
     return;
   }
   Send("OK");
+  if (vanishArmed_ && (!vanishOperation_ || *vanishOperation_ == op)) {
+    vanishArmed_ = false;
+    vanished_ = true;
+    Trace("vanish: the writer is gone after its OK");
+    return;
+  }
   Dispatch(op);
 }
 

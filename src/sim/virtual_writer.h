@@ -118,6 +118,12 @@ class VirtualWriter {
   void ClearFaults();
   ArmedFaults Armed() const;
 
+  // The writer disappears, as a pulled cable takes it, once it has answered "OK" to the next
+  // command block (or to the next of operation `operation`): it carries nothing out and stays
+  // quiet from then on. The driver that owns the line ends it when Vanished() turns true.
+  void ArmVanish(std::optional<std::uint8_t> operation);
+  bool Vanished() const;
+
   // --- the socket ---
   void InsertChip(ChipKind kind);  // a fresh blank chip of the configured size
   void RemoveChip();
@@ -210,6 +216,9 @@ class VirtualWriter {
   mutable std::mutex mutex_;
   WriterState state_;
   ArmedFaults armed_;
+  bool vanishArmed_ = false;
+  std::optional<std::uint8_t> vanishOperation_;  // none: the next block of any operation
+  bool vanished_ = false;
   Micros dsrBusyUntil_{0};
 
   std::deque<OutByte> output_;
