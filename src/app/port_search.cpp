@@ -19,9 +19,22 @@ class SilentOperator final : public Operator {
 
 }  // namespace
 
+std::vector<std::string> ProbePaths(const std::vector<FoundPort>& found, const PortLister& lister) {
+  std::vector<std::string> paths;
+  for (const FoundPort& port : found) {
+    if (!port.accessProblem.empty()) {
+      paths.emplace_back();
+      continue;
+    }
+    paths.push_back(lister.OnThisMachine(port.byIdNames.empty() ? port.device : port.byIdNames.front()));
+  }
+  return paths;
+}
+
 std::optional<std::string> FindWriterPort(const std::vector<std::string>& devices,
                                           PortOpener& opener, Clock& clock) {
   for (const std::string& device : devices) {
+    if (device.empty()) continue;
     auto station = std::make_unique<Station>();  // its images are too large for the stack
     Panel panel;
     SilentOperator op;

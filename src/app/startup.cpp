@@ -43,9 +43,8 @@ void SavePortSetting(SettingsFile& settings, const Controls& controls) {
       break;
     }
   }
-  settings.Load();  // keep whatever else the file holds, such as the port mapping
-  settings.Set(SettingsFile::kPortSection, SettingsFile::kPortValue, value);
-  settings.Save();
+  // Keeps whatever else the file holds, such as the port mapping.
+  settings.Update({{SettingsFile::kPortSection, SettingsFile::kPortValue, value}});
 }
 
 int PortButtonFor(const std::string& portName) {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/startup.h"
+#include "app/startup_search.h"
 #include "app/window_hooks.h"
 #include "link/trace_log.h"
 
@@ -26,7 +27,12 @@ bool TakeArgument(int& argc, char** argv, const char* flag) {
 }
 
 WindowRun::WindowRun(Station& station, Controls& controls, Operator& op)
-    : station_(station), controls_(controls), op_(op), settings_(SettingsFile::DefaultPath()) {
+    : station_(station),
+      controls_(controls),
+      op_(op),
+      settings_(SettingsFile::DefaultPath()),
+      lister_(DeviceRootFromEnvironment()),
+      portMap_(settings_, lister_) {
   settings_.Load();
   posixOpener_ = std::make_unique<PosixPortOpener>(&settings_);
   opener_ = posixOpener_.get();
@@ -52,7 +58,13 @@ void WindowRun::Start(MainWindow& window) {
   }
   session_ = std::make_unique<WriterSession>(station_, controls_, op_, clock_, *opener);
   session_->SetHooks(MakeWindowHooks(window));
-  session_->Startup(linePort_.empty() ? RememberedPort(settings_) : linePort_);
+  if (!linePort_.empty()) {
+    session_->Startup(linePort_);
+    return;
+  }
+  session_->Startup(RememberedPort(settings_), [this](PortOpener& ports, Clock& clock) {
+    return SearchWriterAtStartup(lister_, settings_, ports, clock);
+  });
 }
 
 void WindowRun::Finish(const Controls& controls) {

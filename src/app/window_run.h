@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/port_map.h"
 #include "app/writer_session.h"
 #include "platform/clock.h"
 #include "platform/port_names.h"
@@ -26,13 +27,18 @@ class WindowRun final : public OperationStarter {
 
   // The real ports.
   PortOpener& Ports() { return *posixOpener_; }
+  // The mapping of COM1..COM4 to the devices found (under KVLWRITER_DEV_ROOT when set);
+  // a change holds at the next open of a port.
+  PortMap& PortMapping() { return portMap_; }
   // Leads the window's ports through opener instead, and start-up to portName; the
   // remembered port is neither read nor written, so the user's settings stay as they were.
   // Call before Start; opener must outlive Finish.
   void UseLine(PortOpener& opener, std::string portName);
 
-  // Start-up, once the window exists (its listener timer already runs). With
-  // KVLWRITER_TRACE=FILE every byte crossing the port is recorded there.
+  // Start-up, once the window exists (its listener timer already runs): on the remembered
+  // port, or, when none is remembered, on the first device found that answers (see
+  // SearchWriterAtStartup). With KVLWRITER_TRACE=FILE every byte crossing the port is
+  // recorded there.
   void Start(MainWindow& window);
   // The window is going away: saves the checked port (unless a line is in use) and stops
   // the worker. Requests after this do nothing.
@@ -52,6 +58,8 @@ class WindowRun final : public OperationStarter {
   Controls& controls_;
   Operator& op_;
   SettingsFile settings_;
+  PortLister lister_;
+  PortMap portMap_;
   RealClock clock_;
   std::unique_ptr<PortOpener> posixOpener_;
   PortOpener* opener_;

@@ -1,6 +1,7 @@
 #include "app/writer_session.h"
 
 #include "app/detection.h"
+#include "app/port_map_texts.h"
 #include "app/startup.h"
 #include "link/reset_listener.h"
 #include "ops/ops_texts.h"
@@ -10,7 +11,7 @@ namespace kvl {
 
 WriterSession::WriterSession(Station& station, Controls& controls, Operator& op, Clock& clock,
                              PortOpener& opener)
-    : link_(station, op, clock), ctx_{station, link_, controls, op, {}}, opener_(opener) {}
+    : clock_(clock), link_(station, op, clock), ctx_{station, link_, controls, op, {}}, opener_(opener) {}
 
 WriterSession::~WriterSession() = default;
 
@@ -27,10 +28,21 @@ std::optional<WriterConfiguration> WriterSession::LastConfiguration() const {
   return lastConfiguration_;
 }
 
-void WriterSession::Startup(const std::string& port) {
+void WriterSession::Startup(const std::string& remembered, PortSearch search) {
   PrepareStartup(ctx_);
-  ShowProbedPort(ctx_.controls, port);
-  const bool accepted = worker_.Submit(JobKind::kDetection, [this, port] {
+  ShowProbedPort(ctx_.controls, remembered);
+  const bool accepted = worker_.Submit(JobKind::kDetection, [this, remembered, search] {
+    std::string port = remembered;
+    if (port.empty() && search) {
+      Station& st = ctx_.station;
+      ctx_.op.SetStatusText(text::kSearchingWriter);
+      st.BusyFlag = true;
+      if (ctx_.hooks.UpdateCursor) ctx_.hooks.UpdateCursor();
+      port = search(opener_, clock_);
+      st.BusyFlag = false;
+      if (ctx_.hooks.UpdateCursor) ctx_.hooks.UpdateCursor();
+      ShowProbedPort(ctx_.controls, port);
+    }
     if (port.empty()) {
       ctx_.op.SetStatusText(text::kClickPortFirst);
     } else {

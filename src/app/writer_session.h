@@ -3,6 +3,7 @@
 // and reset-listener runs one at a time, and the start-up that probes the remembered port.
 // The window's dispatcher reaches it as its OperationStarter; the command line drives it
 // directly.
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,10 +26,16 @@ class WriterSession : public OperationStarter {
   // The window services the core calls back into. Set before Startup.
   void SetHooks(WindowHooks hooks) { ctx_.hooks = std::move(hooks); }
 
+  // Looks for the writer when no port is remembered; runs on the worker with the session's
+  // opener and returns the port to probe, or empty when no writer answered.
+  using PortSearch = std::function<std::string(PortOpener& opener, Clock& clock)>;
+
   // Start-up: the steps before detection at once, then on the worker the probe of port
-  // ("COM1".."COM4" or a device path; empty = none: the operator is asked to click a port),
-  // the option display and the remaining steps. The caller starts its listener timer first.
-  void Startup(const std::string& port);
+  // ("COM1".."COM4" or a device path), the option display and the remaining steps. With no
+  // port, search (when given) looks for the writer first, with the wait cursor; when there
+  // is still no port the operator is asked to click one. The caller starts its listener
+  // timer first.
+  void Startup(const std::string& port, PortSearch search = {});
 
   // OperationStarter.
   void StartOperation(std::uint8_t code) override;
@@ -49,6 +56,7 @@ class WriterSession : public OperationStarter {
   void ReadAndKeepConfiguration();
   void Refuse();
 
+  Clock& clock_;
   Link link_;
   Context ctx_;
   PortOpener& opener_;

@@ -34,6 +34,8 @@ int RunWindow(kvl::CProgrammerApp& app, int& argc, char** argv) {
 
   auto window = kvl::BuildMainWindow(station, panel, op, run);
   op.SetOwner(window.get());
+  // The virtual writer's line ignores the mapping: it is offered for the real ports only.
+  if (!line) window->SetPortMap(&run.PortMapping());
   run.Start(window->Window());
   int status = app.Run(*window);
   op.Close();

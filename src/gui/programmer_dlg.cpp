@@ -14,9 +14,11 @@
 #include <QThread>
 
 #include "app/app_texts.h"
+#include "app/port_map_texts.h"
 #include "gui/code_view_list.h"
 #include "gui/link_target.h"
 #include "gui/my_static.h"
+#include "gui/port_map_dlg.h"
 #include "gui/window_fonts.h"
 #include "station/control_ids.h"
 
@@ -143,7 +145,26 @@ void CProgrammerDlg::keyPressEvent(QKeyEvent* event) {
 void CProgrammerDlg::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* about = menu.addAction(QStringLiteral("关于 KVL20A(&A)..."));
-  if (menu.exec(event->globalPos()) == about) ShowAbout();
+  QAction* portMap = nullptr;
+  if (portMap_ != nullptr) {
+    menu.addSeparator();
+    portMap = menu.addAction(QString::fromUtf8(text::kPortMapMenuItem));
+  }
+  QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == nullptr) return;
+  if (chosen == about) ShowAbout();
+  if (chosen == portMap) ShowPortMap();
+}
+
+void CProgrammerDlg::ShowPortMap() {
+  if (portMap_ == nullptr) return;
+  std::vector<PortMapRow> rows = portMap_->Rows();
+  CPortMapDlg dialog(rows, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!portMap_->Save(rows, dialog.Chosen())) {
+    op_.MessageBox(text::kPortMapSaveFailed + portMap_->SettingsPath(),
+                   text::kPortMapSaveFailedCaption, Icon::kWarning, Buttons::kOk);
+  }
 }
 
 void CProgrammerDlg::ScheduleRefresh(int id) {

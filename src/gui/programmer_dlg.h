@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/main_window.h"
+#include "app/port_map.h"
 #include "gui/control_builder.h"
 #include "gui/control_host.h"
 #include "gui/transfer_bar.h"
@@ -37,6 +38,12 @@ class CProgrammerDlg : public QDialog, public ControlHost, public FrontEnd {
 
   // Shows the about box.
   void ShowAbout();
+
+  // The port mapping the context menu's "端口映射..." edits; without one (the built-in
+  // virtual writer) the entry is not offered. map must outlive the window.
+  void SetPortMap(PortMap* map) { portMap_ = map; }
+  // Runs the port mapping dialog; OK saves the choice, which holds at the next port open.
+  void ShowPortMap();
 
   // ControlHost
   int Send(WindowMessage message, int wParam, int lParam) override;
@@ -73,6 +80,7 @@ class CProgrammerDlg : public QDialog, public ControlHost, public FrontEnd {
   ControlWidgets controls_;
   TransferBar* transferBar_ = nullptr;
   std::function<void()> linkOpener_;
+  PortMap* portMap_ = nullptr;
   QTimer ticker_;
   bool refreshing_ = false;  // widget changes made by a refresh are not written back
   bool closing_ = false;

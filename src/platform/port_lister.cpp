@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,9 +46,25 @@ PortLister::PortLister(std::string root, AccessCheck access)
   }
 }
 
+std::string DeviceRootFromEnvironment() {
+  const char* root = std::getenv("KVLWRITER_DEV_ROOT");
+  return root != nullptr && *root != '\0' ? root : "/";
+}
+
+std::string PortLister::OnThisMachine(const std::string& path) const {
+  return root_ == "/" ? path : (fs::path(root_) / fs::path(path).relative_path()).string();
+}
+
 std::string PortLister::Real(const std::string& path) const {
   std::error_code ec;
-  const fs::path under = fs::path(root_) / fs::path(path).relative_path();
+  // A path that already leads into the root (a mapping saved from a moved root) stays.
+  const fs::path rooted = fs::path(path).lexically_normal();
+  fs::path rootPath = fs::path(root_).lexically_normal();
+  if (!rootPath.has_filename()) rootPath = rootPath.parent_path();  // "/tmp/x/" is "/tmp/x"
+  const bool inside = root_ != "/" &&
+                      std::mismatch(rootPath.begin(), rootPath.end(), rooted.begin(), rooted.end())
+                              .first == rootPath.end();
+  const fs::path under = inside ? rooted : fs::path(root_) / fs::path(path).relative_path();
   const fs::path real = fs::weakly_canonical(under, ec);
   return ec ? under.lexically_normal().string() : real.string();
 }

@@ -26,6 +26,11 @@ class PortLister {
 
   explicit PortLister(std::string root = "/", AccessCheck access = {});
 
+  const std::string& Root() const { return root_; }
+  // Where a path as the lister shows it ("/dev/ttyUSB0") is on this machine: under the
+  // root folder, or the path itself when the root is "/".
+  std::string OnThisMachine(const std::string& path) const;
+
   // By-id devices first (in name order), then the others, each device once.
   std::vector<FoundPort> List(const SettingsFile* settings) const;
 
@@ -37,5 +42,9 @@ class PortLister {
 
 // The text for an access problem with errno e: the dialout hint for a permission error.
 std::string AccessProblemText(int e);
+
+// The root folder the programs look for serial devices under: KVLWRITER_DEV_ROOT when set
+// (tests point it at a fake tree), otherwise "/".
+std::string DeviceRootFromEnvironment();
 
 }  // namespace kvl

@@ -11,14 +11,19 @@ std::string DevicePathFor(const std::string& portName, const SettingsFile* setti
   bool isCom = portName.size() == 4 && portName.compare(0, 3, "COM") == 0 && portName[3] >= '1' &&
                portName[3] <= '4';
   if (!isCom) return portName;
-  std::string variable = "KVLWRITER_" + portName;
-  if (const char* mapped = std::getenv(variable.c_str()); mapped && *mapped) return mapped;
+  if (std::string mapped = EnvironmentMapping(portName); !mapped.empty()) return mapped;
   if (settings != nullptr) {
     if (auto mapped = settings->Get(SettingsFile::kPortMapSection, portName); mapped && !mapped->empty()) {
       return *mapped;
     }
   }
   return "/dev/ttyS" + std::string(1, static_cast<char>(portName[3] - 1));
+}
+
+std::string EnvironmentMapping(const std::string& portName) {
+  const std::string variable = "KVLWRITER_" + portName;
+  const char* mapped = std::getenv(variable.c_str());
+  return mapped != nullptr ? mapped : "";
 }
 
 std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& portName, std::string* error) {

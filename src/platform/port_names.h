@@ -14,6 +14,9 @@ class SettingsFile;
 
 std::string DevicePathFor(const std::string& portName, const SettingsFile* settings);
 
+// The device the environment maps portName to (KVLWRITER_COM1=...), or empty.
+std::string EnvironmentMapping(const std::string& portName);
+
 // Opens ports by name. The POSIX opener maps names as above; the virtual writer and tests
 // provide their own.
 class PortOpener {

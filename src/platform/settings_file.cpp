@@ -57,6 +57,11 @@ std::string SettingsFile::DefaultPath() {
 }
 
 void SettingsFile::Load() {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+}
+
+void SettingsFile::LoadLocked() {
   sections_.clear();
   lines_.clear();
   changed_.clear();
@@ -80,7 +85,17 @@ void SettingsFile::Load() {
 std::vector<std::string> SettingsFile::Merged() const {
   std::vector<std::string> lines = lines_;
   for (const auto& [section, key] : changed_) {
-    const std::string& value = sections_.at(section).at(key);
+    const auto held = sections_.find(section);
+    if (held == sections_.end() || held->second.count(key) == 0) {
+      // Removed: every line of the key in its section goes.
+      std::string current;
+      std::erase_if(lines, [&](const std::string& line) {
+        if (auto name = SectionOf(line)) current = *name;
+        return current == section && KeyOf(line) == key;
+      });
+      continue;
+    }
+    const std::string& value = held->second.at(key);
     // The key's own line keeps its spacing and comment; only the value changes.
     std::string current;
     std::size_t lastInSection = std::string::npos;
@@ -121,6 +136,11 @@ std::vector<std::string> SettingsFile::Merged() const {
 }
 
 bool SettingsFile::Save() const {
+  std::lock_guard lock(mutex_);
+  return SaveLocked();
+}
+
+bool SettingsFile::SaveLocked() const {
   std::error_code ec;
   std::filesystem::path target(path_);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -137,6 +157,7 @@ bool SettingsFile::Save() const {
 
 std::optional<std::string> SettingsFile::Get(const std::string& section,
                                              const std::string& key) const {
+  std::lock_guard lock(mutex_);
   auto s = sections_.find(section);
   if (s == sections_.end()) return std::nullopt;
   auto v = s->second.find(key);
@@ -146,8 +167,30 @@ std::optional<std::string> SettingsFile::Get(const std::string& section,
 
 void SettingsFile::Set(const std::string& section, const std::string& key,
                        const std::string& value) {
-  sections_[section][key] = value;
+  std::lock_guard lock(mutex_);
+  SetLocked(section, key, value);
+}
+
+void SettingsFile::Remove(const std::string& section, const std::string& key) {
+  std::lock_guard lock(mutex_);
+  SetLocked(section, key, std::nullopt);
+}
+
+void SettingsFile::SetLocked(const std::string& section, const std::string& key,
+                             std::optional<std::string> value) {
+  if (value) {
+    sections_[section][key] = std::move(*value);
+  } else if (auto s = sections_.find(section); s != sections_.end()) {
+    s->second.erase(key);
+  }
   changed_.insert({section, key});
+}
+
+bool SettingsFile::Update(const std::vector<Change>& changes) {
+  std::lock_guard lock(mutex_);
+  LoadLocked();
+  for (const Change& change : changes) SetLocked(change.section, change.key, change.value);
+  return SaveLocked();
 }
 
 }  // namespace kvl
