@@ -1,7 +1,9 @@
 // Several writers at once from one command line: kvlwriter-sim processes on pseudo-terminals,
 // each downloading, programming a series of chips and verifying, every line the command line
 // prints marked with its writer; one writer's fault or death ends that writer alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <memory>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "config/offline_texts.h"
 #include "link/link_texts.h"
+#include "platform/pty_pair.h"
 #include "sim_writer.h"
 
 namespace kvl::test {
@@ -166,6 +170,48 @@ TEST_F(CliSeveralWritersTest, AWriterKilledMidRunFailsAloneNamingItsPort) {
     ExpectWriterDid(*w.sims[i], 3, 4);
   }
   EXPECT_CONTAINS(cli.output, "编程器 3 台: 完成 2 台, 失败 1 台\n");
+}
+
+TEST_F(CliSeveralWritersTest, CtrlCStopsEveryWritersSeries) {
+  // Both at the real pace, so that the series are still running at the Ctrl-C.
+  Writers w(2, {{"--realistic"}, {"--realistic"}});
+  ::setenv("KVLWRITER_CONFIG_DIR", dir.c_str(), 1);
+  std::vector<std::string> args;
+  for (const std::string& d : w.devices) args.insert(args.end(), {"--port", d});
+  args.insert(args.end(), {"-q", "--password", "", "--yes", "--auto", "verify", "download",
+                           (dir / "prog.hex").string(), "program", "--count", "6"});
+  ChildProcess cli(KVLWRITER_CLI, args);
+  ASSERT_TRUE(cli.WaitFor("芯片 1: 成功", std::chrono::seconds(60))) << cli.output;
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.WaitExit(std::chrono::seconds(60)), 1) << cli.output;
+  for (const std::string& device : w.devices) {
+    // The chip at work when Ctrl-C came is finished, and perhaps the next; no more.
+    EXPECT_LACKS(cli.output, Mark(device) + "芯片 4:");
+    EXPECT_CONTAINS(cli.output, Mark(device) + "编程器合计: ");
+  }
+  EXPECT_CONTAINS(cli.output, "编程器 2 台: 完成 0 台, 失败 2 台\n");
+}
+
+TEST_F(CliSeveralWritersTest, ThePasswordIsAskedOnceOnTheTerminalForAllWriters) {
+  Writers w(2);
+  PtyPair terminal;
+  ASSERT_TRUE(terminal.Ok());
+  // Held open so that the master never sees the terminal hang up.
+  const int slave = ::open(terminal.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  terminal.Send({'\n'});  // the virtual writer's empty password, typed ahead
+  const CliRun run = RunCliIn(dir, w.PortWords() + "-q lock off", "<" + terminal.SlavePath(),
+                              terminal.SlavePath());
+  std::string shown;
+  for (std::vector<std::uint8_t> got; !(got = terminal.Receive(1, std::chrono::milliseconds(200))).empty();) {
+    shown.append(got.begin(), got.end());
+  }
+  ::close(slave);
+  EXPECT_EQ(run.exitCode, 0) << run.out << shown;
+  EXPECT_EQ(Count(shown, "请输入操作密码: "), 1u) << shown;
+  for (const std::string& device : w.devices) {
+    EXPECT_CONTAINS(run.out, Mark(device) + text::kWriterUnlockedNow);
+  }
 }
 
 TEST_F(CliSeveralWritersTest, WhatSeveralWritersCannotShareIsRefusedBeforeAnyStarts) {
