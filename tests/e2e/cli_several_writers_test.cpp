@@ -133,7 +133,7 @@ TEST_F(CliSeveralWritersTest, EveryWriterProgramsAndVerifiesEachChipItsLinesWhol
 TEST_F(CliSeveralWritersTest, AWriterWithAFaultFailsAloneAndTheOthersFinish) {
   Writers w(3);
   ASSERT_TRUE(w.sims[1]->Command("fault voltage", "fault armed"));
-  const CliRun run = Run(w.PortWords() + kSeries);
+  const CliRun run = Run(w.PortWords() + "--trace trace.txt " + kSeries);
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   const std::string bad = Mark(w.devices[1]);
   EXPECT_CONTAINS(run.out, bad + "芯片 1: 失败  ");
@@ -147,6 +147,11 @@ TEST_F(CliSeveralWritersTest, AWriterWithAFaultFailsAloneAndTheOthersFinish) {
     ExpectWriterDid(*w.sims[i], 3, 4);
   }
   EXPECT_CONTAINS(run.out, "编程器 3 台: 完成 2 台, 失败 1 台\n");
+  // One trace for all writers, each of its lines naming the port.
+  const std::string trace = ReadWholeFile(dir / "trace.txt");
+  for (const std::string& device : w.devices) {
+    EXPECT_EQ(Count(trace, " " + device + " open\n"), 1u) << trace;
+  }
 }
 
 TEST_F(CliSeveralWritersTest, AWriterKilledMidRunFailsAloneNamingItsPort) {
