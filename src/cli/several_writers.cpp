@@ -1,7 +1,5 @@
 #include "cli/several_writers.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -17,8 +15,8 @@ namespace {
 
 // The commands that check the operation password on the writer (besides loading a locked
 // file): the password is asked for them before the writers start.
-const std::set<std::string> kPasswordCommands{"copy",    "master",   "password-change",
-                                              "lock",    "id",       "counters"};
+const std::set<std::string> kPasswordCommands{"copy", "master", "password-change",
+                                              "lock", "id",     "counters"};
 // The commands that write one file on the PC: several writers would overwrite each other's.
 const std::set<std::string> kOneFileCommands{"save-hex", "lock-file"};
 
