@@ -34,7 +34,8 @@ class SharedLines {
 // A stream buffer that hands each finished line, prefix in front, to the shared lines. A
 // flush leaves an unfinished line waiting for its end; a lone bell (the --beep signal) goes
 // out at the flush as it is, since it is no text. What is left unfinished at the end goes out
-// as a line of its own.
+// as a line of its own. One thread writes to it at a time (the writer's operator serialises
+// its texts); the shared lines take any number of them.
 class PrefixedLineBuf : public std::streambuf {
  public:
   PrefixedLineBuf(SharedLines& lines, SharedLines::Stream stream, std::string prefix);
