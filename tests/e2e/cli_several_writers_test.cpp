@@ -1,6 +1,6 @@
 // Several writers at once from one command line: kvlwriter-sim processes on pseudo-terminals,
 // each downloading, programming a series of chips and verifying, every line the command line
-// prints marked with its writer; one writer's fault or death ends that writer alone.
+// prints marked with its writer; one writer's fault, restart or death ends that writer alone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -154,27 +154,35 @@ TEST_F(CliSeveralWritersTest, AWriterWithAFaultFailsAloneAndTheOthersFinish) {
   }
 }
 
-TEST_F(CliSeveralWritersTest, AWriterKilledMidRunFailsAloneNamingItsPort) {
-  // The middle writer works at the real pace (seconds for the download, half a second per
-  // chip), so that it is still at work when it is killed after its first chip.
-  Writers w(3, {{}, {"--realistic"}, {}});
+TEST_F(CliSeveralWritersTest, AWriterKilledOrRestartedMidRunFailsAlone) {
   ::setenv("KVLWRITER_CONFIG_DIR", dir.c_str(), 1);
-  std::vector<std::string> args;
-  for (const std::string& d : w.devices) args.insert(args.end(), {"--port", d});
-  args.insert(args.end(), {"-q", "--password", "", "--yes", "--auto", "verify", "download",
-                           (dir / "prog.hex").string(), "program", "--count", "3", "verify"});
-  ChildProcess cli(KVLWRITER_CLI, args);
-  const std::string killed = Mark(w.devices[1]);
-  ASSERT_TRUE(cli.WaitFor(killed + "芯片 1: 成功", std::chrono::seconds(60))) << cli.output;
-  w.sims[1]->Kill();
-  EXPECT_EQ(cli.WaitExit(std::chrono::seconds(60)), 1) << cli.output;
-  EXPECT_CONTAINS(cli.output, killed + "芯片 2: 中止  " + text::PortLost(w.devices[1]) + "\n");
-  EXPECT_CONTAINS(cli.output, killed + "编程器合计: 成功 1 块, 失败 0 块, 连接故障: 有, 失败\n");
-  for (int i : {0, 2}) {
-    EXPECT_CONTAINS(cli.output, Mark(w.devices[i]) + "编程器合计: 成功 3 块, 失败 0 块, 连接故障: 无, 完成\n");
-    ExpectWriterDid(*w.sims[i], 3, 4);
+  for (const bool kill : {true, false}) {
+    SCOPED_TRACE(kill ? "killed" : "restarted");
+    // The middle writer works at the real pace (seconds for the download, half a second per
+    // chip), so that it is still at work when it goes or restarts after its first chip.
+    Writers w(3, {{}, {"--realistic"}, {}});
+    std::vector<std::string> args;
+    for (const std::string& d : w.devices) args.insert(args.end(), {"--port", d});
+    args.insert(args.end(), {"-q", "--password", "", "--yes", "--auto", "verify", "download",
+                             (dir / "prog.hex").string(), "program", "--count", "3", "verify"});
+    ChildProcess cli(KVLWRITER_CLI, args);
+    const std::string hit = Mark(w.devices[1]);
+    ASSERT_TRUE(cli.WaitFor(hit + "芯片 1: 成功", std::chrono::seconds(60))) << cli.output;
+    if (kill) {
+      w.sims[1]->Kill();
+    } else {
+      ASSERT_TRUE(w.sims[1]->Command("reset", "reset announced"));
+    }
+    EXPECT_EQ(cli.WaitExit(std::chrono::seconds(60)), 1) << cli.output;
+    // The series ends there, the chip not counted against; a killed writer's port is named.
+    EXPECT_CONTAINS(cli.output, hit + "芯片 2: 中止  " + (kill ? text::PortLost(w.devices[1]) : ""));
+    EXPECT_CONTAINS(cli.output, hit + "编程器合计: 成功 1 块, 失败 0 块, 连接故障: 有, 失败\n");
+    for (int i : {0, 2}) {
+      EXPECT_CONTAINS(cli.output, Mark(w.devices[i]) + "编程器合计: 成功 3 块, 失败 0 块, 连接故障: 无, 完成\n");
+      ExpectWriterDid(*w.sims[i], 3, 4);
+    }
+    EXPECT_CONTAINS(cli.output, "编程器 3 台: 完成 2 台, 失败 1 台\n");
   }
-  EXPECT_CONTAINS(cli.output, "编程器 3 台: 完成 2 台, 失败 1 台\n");
 }
 
 TEST_F(CliSeveralWritersTest, CtrlCStopsEveryWritersSeries) {
