@@ -205,7 +205,7 @@ TEST_F(CliSeveralWritersTest, CtrlCStopsEveryWritersSeries) {
   EXPECT_CONTAINS(cli.output, "编程器 2 台: 完成 0 台, 失败 2 台\n");
 }
 
-TEST_F(CliSeveralWritersTest, ThePasswordIsAskedOnceOnTheTerminalForAllWriters) {
+TEST_F(CliSeveralWritersTest, OnATerminalThePasswordIsAskedOnceAndProgressComesAsMarkedLines) {
   Writers w(2);
   PtyPair terminal;
   ASSERT_TRUE(terminal.Ok());
@@ -213,17 +213,21 @@ TEST_F(CliSeveralWritersTest, ThePasswordIsAskedOnceOnTheTerminalForAllWriters) 
   const int slave = ::open(terminal.SlavePath().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(slave, 0);
   terminal.Send({'\n'});  // the virtual writer's empty password, typed ahead
-  const CliRun run = RunCliIn(dir, w.PortWords() + "-q lock off", "<" + terminal.SlavePath(),
-                              terminal.SlavePath());
+  const CliRun run = RunCliIn(dir, w.PortWords() + "lock off download prog.hex",
+                              "<" + terminal.SlavePath(), terminal.SlavePath());
   std::string shown;
-  for (std::vector<std::uint8_t> got; !(got = terminal.Receive(1, std::chrono::milliseconds(200))).empty();) {
+  for (std::vector<std::uint8_t> got;
+       !(got = terminal.Receive(1, std::chrono::milliseconds(200))).empty();) {
     shown.append(got.begin(), got.end());
   }
   ::close(slave);
   EXPECT_EQ(run.exitCode, 0) << run.out << shown;
   EXPECT_EQ(Count(shown, "请输入操作密码: "), 1u) << shown;
+  EXPECT_LACKS(shown, "\r\033[K");  // no bar redrawn in place
   for (const std::string& device : w.devices) {
     EXPECT_CONTAINS(run.out, Mark(device) + text::kWriterUnlockedNow);
+    // The terminal turns the line ends into CR LF.
+    EXPECT_CONTAINS(shown, Mark(device) + "下载: 100% (16/16 字节)\r\n");
   }
 }
 
