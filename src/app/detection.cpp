@@ -42,6 +42,7 @@ void DetectWriter(Context& ctx, PortOpener& opener, const std::string& portName,
   UpdateCursor(ctx);
   std::string openError;
   bool found = OpenPort(ctx, opener, portName, &openError);
+  const bool lostInFirstAttempt = !found && st.Port && ctx.link.PortLost();
   if (!found) {
     ctx.link.Pause(100);
     found = OpenPort(ctx, opener, portName, &openError);
@@ -57,10 +58,16 @@ void DetectWriter(Context& ctx, PortOpener& opener, const std::string& portName,
     st.FailureCountArmed = false;
     st.RetryTimerArmed = true;
     st.LinkFailed = true;
-    // A port that would not open says why after the busy text: a missing device, a
-    // permission, another program or something that is no serial line at all.
-    ctx.op.SetStatusText(openError.empty() ? std::string(text::kWriterBusy)
-                                           : std::string(text::kWriterBusy) + " " + openError);
+    if (lostInFirstAttempt && !st.Port) {
+      // The device went during the first attempt and is not there for the second: the
+      // loss, not a busy writer, is the cause to name.
+      ctx.link.ShowPortLostLast();
+    } else {
+      // A port that would not open says why after the busy text: a missing device, a
+      // permission, another program or something that is no serial line at all.
+      ctx.op.SetStatusText(openError.empty() ? std::string(text::kWriterBusy)
+                                             : std::string(text::kWriterBusy) + " " + openError);
+    }
   }
 }
 

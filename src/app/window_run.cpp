@@ -74,4 +74,6 @@ void WindowRun::StartListener() {
   if (session_) session_->StartListener();
 }
 
+bool WindowRun::Idle() const { return session_ == nullptr || session_->Idle(); }
+
 }  // namespace kvl

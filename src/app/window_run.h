@@ -43,6 +43,10 @@ class WindowRun final : public OperationStarter {
   void DetectWriter(const std::string& portName) override;
   void StartListener() override;
 
+  // True when the worker has nothing to do (tests wait for this instead of blocking the
+  // window's thread, which the running job may need).
+  bool Idle() const;
+
  private:
   Station& station_;
   Controls& controls_;

@@ -37,6 +37,8 @@ class WriterSession : public OperationStarter {
 
   // Blocks until the worker has nothing to do (the command line and tests).
   void WaitIdle() { worker_.WaitIdle(); }
+  // True when no job runs and none waits.
+  bool Idle() const { return worker_.Idle(); }
 
   // The configuration of the last successful read, if any.
   std::optional<WriterConfiguration> LastConfiguration() const;

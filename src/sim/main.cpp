@@ -172,7 +172,10 @@ int main(int argc, char** argv) {
   const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
 
   std::string error;
-  auto server = PtyWriterServer::Start(writer, linkPath, &error);
+  // A writer told to vanish ends the whole process at once, as a pulled cable or a crash
+  // would: its pseudo-terminal closes under the PC, and the link path is left dangling.
+  auto server = PtyWriterServer::Start(writer, linkPath, &error,
+                                       [] { ::kill(::getpid(), SIGKILL); });
   if (!server) {
     std::cerr << "kvlwriter-sim: " << error << "\n";
     return 1;

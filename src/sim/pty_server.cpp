@@ -47,7 +47,8 @@ bool MakeLink(const std::string& target, const std::string& linkPath, std::strin
 
 std::unique_ptr<PtyWriterServer> PtyWriterServer::Start(VirtualWriter& writer,
                                                         const std::string& linkPath,
-                                                        std::string* error) {
+                                                        std::string* error,
+                                                        std::function<void()> onVanish) {
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) {
     if (error) *error = Errno("posix_openpt");
@@ -84,6 +85,7 @@ std::unique_ptr<PtyWriterServer> PtyWriterServer::Start(VirtualWriter& writer,
   }
   std::unique_ptr<PtyWriterServer> server(
       new PtyWriterServer(writer, master, slave, wake, name, linkPath));
+  server->onVanish_ = std::move(onVanish);
   server->running_ = true;
   server->thread_ = std::thread([s = server.get()] { s->Serve(); });
   return server;
@@ -98,6 +100,7 @@ PtyWriterServer::PtyWriterServer(VirtualWriter& writer, int masterFd, int slaveF
       slavePath_(std::move(slavePath)),
       linkPath_(std::move(linkPath)) {
   writer_.SetOutputListener([this] { Wake(); });
+  writer_.JudgeGapsOnPollOnly();
 }
 
 PtyWriterServer::~PtyWriterServer() {
@@ -129,6 +132,14 @@ void PtyWriterServer::Serve() {
   std::vector<std::uint8_t> backlog;
   std::uint8_t buffer[4096];
   while (!stop_) {
+    // Everything the PC has written by now is taken before any gap is judged, and a gap is
+    // judged only once the line has been seen empty: a serving thread that ran late must
+    // not mistake bytes waiting in the pty for a quiet line and drop a stream.
+    for (;;) {
+      const ssize_t got = ::read(masterFd_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      writer_.Receive(buffer, static_cast<std::size_t>(got));
+    }
     writer_.Poll();
     // Everything the writer has sent by now goes to the PC.
     for (std::size_t n; (n = writer_.TakeOutput(buffer, sizeof buffer)) > 0;) {
@@ -138,6 +149,10 @@ void PtyWriterServer::Serve() {
       ssize_t w = ::write(masterFd_, backlog.data(), backlog.size());
       if (w <= 0) break;
       backlog.erase(backlog.begin(), backlog.begin() + w);
+    }
+    if (onVanish_ && backlog.empty() && !writer_.NextOutputAt() && writer_.Vanished()) {
+      onVanish_();
+      onVanish_ = nullptr;
     }
     if (backlog.size() > kMaxBacklog) {
       backlog.erase(backlog.begin(), backlog.end() - static_cast<std::ptrdiff_t>(kMaxBacklog));
@@ -161,10 +176,6 @@ void PtyWriterServer::Serve() {
     if (fds[1].revents & POLLIN) {
       std::uint64_t count = 0;
       [[maybe_unused]] ssize_t got = ::read(wakeFd_, &count, sizeof count);
-    }
-    if (fds[0].revents & POLLIN) {
-      ssize_t got = ::read(masterFd_, buffer, sizeof buffer);
-      if (got > 0) writer_.Receive(buffer, static_cast<std::size_t>(got));
     }
   }
 }

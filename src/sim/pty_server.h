@@ -8,6 +8,7 @@
 // Usable in-process: the program's --virtual mode starts one, opens SlavePath() with the
 // ordinary POSIX port, and stops it (or lets the destructor stop it) at exit.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,10 +21,13 @@ class PtyWriterServer {
  public:
   // Opens a pty in raw mode and starts serving. linkPath, when not empty, becomes a
   // symbolic link to the slave device (an existing symlink there is replaced; any other
-  // file there is an error). Null on failure, with the reason in error.
+  // file there is an error). Null on failure, with the reason in error. onVanish, when
+  // given, runs on the serving thread once a vanished writer's last bytes are on the line
+  // (kvlwriter-sim ends its process there); without it a vanished writer only goes quiet.
   static std::unique_ptr<PtyWriterServer> Start(VirtualWriter& writer,
                                                 const std::string& linkPath,
-                                                std::string* error);
+                                                std::string* error,
+                                                std::function<void()> onVanish = {});
   ~PtyWriterServer();  // stops, joins, closes the pty and removes the symlink
   PtyWriterServer(const PtyWriterServer&) = delete;
   PtyWriterServer& operator=(const PtyWriterServer&) = delete;
@@ -52,6 +56,7 @@ class PtyWriterServer {
   std::string linkPath_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> running_{false};
+  std::function<void()> onVanish_;
   std::thread thread_;
 };
 

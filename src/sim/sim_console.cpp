@@ -12,6 +12,8 @@ std::string ConsoleHelp() {
          "  fault NAME            arm a fault for the next command that can show it; NAME:\n"
          "                       " + faults + "\n"
          "  fault clear           disarm every fault\n"
+         "  vanish [OP]           the writer disappears (the process ends, its pty closes) once\n"
+         "                        it has answered OK to the next command (of operation OP)\n"
          "  insert [mtp|otp]      put a fresh blank chip into the socket (default mtp)\n"
          "  remove                take the chip out of the socket\n"
          "  dirty ADDR [VALUE]    make the socket chip non-blank at ADDR (hex; VALUE hex, 00)\n"
@@ -69,6 +71,17 @@ ConsoleOutcome RunConsoleCommand(VirtualWriter& writer, const std::string& line)
       out.reply = "fault armed: " + arg1;
     } else {
       out.reply = "unknown fault '" + arg1 + "'; type help";
+    }
+  } else if (command == "vanish") {
+    std::uint32_t operation = 0;
+    if (arg1.empty()) {
+      writer.ArmVanish(std::nullopt);
+      out.reply = "vanish armed";
+    } else if (ParseConsoleNumber(arg1, &operation, false) && operation <= 0xFF) {
+      writer.ArmVanish(static_cast<std::uint8_t>(operation));
+      out.reply = "vanish armed for operation " + arg1;
+    } else {
+      out.reply = "usage: vanish [OP], OP a decimal operation code";
     }
   } else if (command == "insert") {
     if (arg1.empty() || arg1 == "mtp" || arg1 == "otp") {

@@ -94,9 +94,16 @@ bool VirtualWriter::DsrOn() const {
 void VirtualWriter::Receive(const std::uint8_t* data, std::size_t n) {
   std::lock_guard lock(mutex_);
   const Micros now = clock_.Now();
-  if (lastInputAt_ && now - *lastInputAt_ >= kReceiveGapTimeout) AbandonInput();
+  if (gapsOnReceive_ && lastInputAt_ && now - *lastInputAt_ >= kReceiveGapTimeout) {
+    AbandonInput();
+  }
   for (std::size_t i = 0; i < n; ++i) TakeByte(data[i]);
   if (n > 0) lastInputAt_ = now;
+}
+
+void VirtualWriter::JudgeGapsOnPollOnly() {
+  std::lock_guard lock(mutex_);
+  gapsOnReceive_ = false;
 }
 
 void VirtualWriter::Poll() {
@@ -139,6 +146,10 @@ void VirtualWriter::TakeByte(std::uint8_t byte) {
 }
 
 void VirtualWriter::HandleBlock() {
+  if (vanished_) {
+    input_.clear();
+    return;
+  }
   WireBlock wire{};
   std::copy(input_.begin(), input_.end(), wire.begin());
   input_.clear();
@@ -177,6 +188,12 @@ void VirtualWriter::HandleBlock() {
     return;
   }
   Send("OK");
+  if (vanishArmed_ && (!vanishOperation_ || *vanishOperation_ == op)) {
+    vanishArmed_ = false;
+    vanished_ = true;
+    Trace("vanish: the writer is gone after its OK");
+    return;
+  }
   Dispatch(op);
 }
 

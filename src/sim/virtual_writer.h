@@ -92,6 +92,10 @@ class VirtualWriter {
   // --- the wire ---
   // Bytes from the PC, arriving now (on the writer's clock).
   void Receive(const std::uint8_t* data, std::size_t n);
+  // By default Receive and Poll both end a partial input after a quiet gap. A driver that
+  // cannot tell when bytes arrived (a pty read by a thread that may run late) calls this, and
+  // then calls Poll only when it has seen the line empty; Receive no longer judges gaps.
+  void JudgeGapsOnPollOnly();
   // Acts on what is due by now: abandons input that stopped arriving.
   void Poll();
   // When Poll() next has something to do, if anything.
@@ -117,6 +121,12 @@ class VirtualWriter {
   void InjectFault(Fault fault);
   void ClearFaults();
   ArmedFaults Armed() const;
+
+  // The writer disappears, as a pulled cable takes it, once it has answered "OK" to the next
+  // command block (or to the next of operation `operation`): it carries nothing out and stays
+  // quiet from then on. The driver that owns the line ends it when Vanished() turns true.
+  void ArmVanish(std::optional<std::uint8_t> operation);
+  bool Vanished() const;
 
   // --- the socket ---
   void InsertChip(ChipKind kind);  // a fresh blank chip of the configured size
@@ -210,6 +220,10 @@ class VirtualWriter {
   mutable std::mutex mutex_;
   WriterState state_;
   ArmedFaults armed_;
+  bool gapsOnReceive_ = true;
+  bool vanishArmed_ = false;
+  std::optional<std::uint8_t> vanishOperation_;  // none: the next block of any operation
+  bool vanished_ = false;
   Micros dsrBusyUntil_{0};
 
   std::deque<OutByte> output_;

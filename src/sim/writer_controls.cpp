@@ -49,6 +49,19 @@ void VirtualWriter::InjectFault(Fault fault) {
   Trace("fault armed: " + std::string(FaultName(fault)));
 }
 
+void VirtualWriter::ArmVanish(std::optional<std::uint8_t> operation) {
+  std::lock_guard lock(mutex_);
+  vanishArmed_ = true;
+  vanishOperation_ = operation;
+  Trace(operation ? "vanish armed for operation " + std::to_string(*operation)
+                  : std::string("vanish armed for the next command"));
+}
+
+bool VirtualWriter::Vanished() const {
+  std::lock_guard lock(mutex_);
+  return vanished_;
+}
+
 void VirtualWriter::ClearFaults() {
   std::lock_guard lock(mutex_);
   armed_ = ArmedFaults{};
