@@ -19,10 +19,10 @@ constexpr std::chrono::milliseconds kRedrawEvery{250};
 
 // A password as the window's dialog keeps it: the characters whose GBK form fits the
 // writer's 8 bytes. Cutting one is said on standard error, without showing the password.
-std::string CutSecret(const std::string& typed) {
+std::string CutSecret(const std::string& typed, std::ostream& err) {
   const WriterText text = ToWriterText(typed, kSecretLength);
   if (text.cut) {
-    std::cerr << "kvlwriter-cli: warning: the password is longer than the writer keeps ("
+    err << "kvlwriter-cli: warning: the password is longer than the writer keeps ("
               << kSecretLength << " bytes); only its first " << CharacterCount(text.typed)
               << " characters are used" << std::endl;
   }
@@ -30,7 +30,7 @@ std::string CutSecret(const std::string& typed) {
 }
 
 // Reads one line from standard input, without echo when secret.
-std::optional<std::string> ReadLine(bool secret) {
+std::optional<std::string> ReadLine(bool secret, std::ostream& err) {
   termios saved{};
   const bool hide = secret && tcgetattr(STDIN_FILENO, &saved) == 0;
   if (hide) {
@@ -42,7 +42,7 @@ std::optional<std::string> ReadLine(bool secret) {
   const bool got = static_cast<bool>(std::getline(std::cin, line));
   if (hide) {
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    std::cerr << '\n';
+    err << '\n';
   }
   if (!got) return std::nullopt;
   return line;
@@ -72,12 +72,13 @@ CliOperator::CliOperator(Answers answers, OutputOptions output, Clock& clock)
       liveLine_(output.liveLine.value_or(isatty(STDERR_FILENO) != 0)) {}
 
 bool CliOperator::CanAsk() const {
-  return !output_.json && isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
+  return answers_.askOnTerminal && !output_.json && isatty(STDIN_FILENO) &&
+         isatty(STDERR_FILENO);
 }
 
 void CliOperator::ClearLiveLineLocked() {
   if (!lineShown_) return;
-  std::cerr << "\r\033[K" << std::flush;
+  *output_.err << "\r\033[K" << std::flush;
   lineShown_ = false;
 }
 
@@ -92,14 +93,14 @@ std::string CliOperator::DisplayedLocked(const std::string& text) const {
 }
 
 void CliOperator::DrawLiveLineLocked(const std::string& line) {
-  std::cerr << "\r\033[K" << CutToColumns(DisplayedLocked(line), TerminalColumns() - 1)
+  *output_.err << "\r\033[K" << CutToColumns(DisplayedLocked(line), TerminalColumns() - 1)
             << std::flush;
   lineShown_ = true;
 }
 
 void CliOperator::PrintLocked(const std::string& line) {
   ClearLiveLineLocked();
-  (stdoutTaken_ ? std::cerr : std::cout) << DisplayedLocked(line) << std::endl;
+  *(stdoutTaken_ ? output_.err : output_.out) << DisplayedLocked(line) << std::endl;
 }
 
 std::optional<std::string> CliOperator::Prompt(const std::string& question, bool secret) {
@@ -107,8 +108,8 @@ std::optional<std::string> CliOperator::Prompt(const std::string& question, bool
     std::lock_guard lock(mutex_);
     ClearLiveLineLocked();
   }
-  std::cerr << question << std::flush;
-  return ReadLine(secret);
+  *output_.err << question << std::flush;
+  return ReadLine(secret, *output_.err);
 }
 
 void CliOperator::SetStatusText(const std::string& text) {
@@ -152,7 +153,7 @@ void CliOperator::ReportProgress(const Progress& progress) {
   }
   progress_ = progress;
   if (!liveLine_) {
-    if (pacer_.Due(progress)) std::cerr << FormatPlainLine(progress) << std::endl;
+    if (pacer_.Due(progress)) *output_.err << FormatPlainLine(progress) << std::endl;
     return;
   }
   const int percent = PercentDone(progress);
@@ -175,7 +176,7 @@ void CliOperator::Beep(int /*frequencyHz*/, int milliseconds) {
   if (!output_.beep) return;
   {
     std::lock_guard lock(mutex_);
-    std::cerr << '\a' << std::flush;
+    *output_.err << '\a' << std::flush;
   }
   // The bell has no length of its own; the pause keeps the pattern's timing.
   clock_.Sleep(std::chrono::milliseconds(milliseconds));
@@ -190,13 +191,19 @@ void CliOperator::ShowNote(const std::string& line) {
   std::lock_guard lock(mutex_);
   if (output_.json || output_.quiet) return;
   ClearLiveLineLocked();
-  std::cerr << line << std::endl;
+  *output_.err << line << std::endl;
+}
+
+void CliOperator::ShowError(const std::string& line) {
+  std::lock_guard lock(mutex_);
+  *output_.err << line << std::endl;
 }
 
 std::optional<std::string> CliOperator::AskLine(const std::string& question) {
+  if (!answers_.askOnTerminal) return std::nullopt;
   auto line = Prompt(question, false);
   // A terminal echoes the Enter; a pipe does not, and the next line would follow the question.
-  if (!isatty(STDIN_FILENO)) std::cerr << '\n';
+  if (!isatty(STDIN_FILENO)) *output_.err << '\n';
   return line;
 }
 
@@ -223,18 +230,18 @@ std::optional<std::string> CliOperator::ChooseFileToSave(const std::string&) {
 std::optional<std::string> CliOperator::AskPassword() {
   {
     std::lock_guard lock(mutex_);
-    if (answers_.password) return CutSecret(*answers_.password);
+    if (answers_.password) return CutSecret(*answers_.password, *output_.err);
     if (!CanAsk()) return std::nullopt;
   }
   auto typed = Prompt("请输入操作密码: ", true);
-  if (typed) *typed = CutSecret(*typed);
+  if (typed) *typed = CutSecret(*typed, *output_.err);
   return typed;
 }
 
 std::optional<std::string> CliOperator::AskNewPassword() {
   {
     std::lock_guard lock(mutex_);
-    if (answers_.newPassword) return CutSecret(*answers_.newPassword);
+    if (answers_.newPassword) return CutSecret(*answers_.newPassword, *output_.err);
   }
   if (!CanAsk()) return std::nullopt;
   for (;;) {
@@ -244,9 +251,9 @@ std::optional<std::string> CliOperator::AskNewPassword() {
     if (!second) return std::nullopt;
     // Each entry is cut as the dialog's fields cut it before the two are compared.
     if (ToWriterText(*first, kSecretLength).typed == ToWriterText(*second, kSecretLength).typed) {
-      return CutSecret(*first);
+      return CutSecret(*first, *output_.err);
     }
-    std::cerr << "[输入错误] 新密码两次输入不相同,请重新输入!" << std::endl;
+    *output_.err << "[输入错误] 新密码两次输入不相同,请重新输入!" << std::endl;
   }
 }
 

@@ -7,6 +7,7 @@
 // Questions are answered from the flags, asked on a terminal, or answered No / Cancel when
 // nobody can be asked.
 #include <chrono>
+#include <iostream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ struct OutputOptions {
   // Whether standard error is a terminal (the redrawn line) or not (plain lines); taken
   // from the terminal when absent.
   std::optional<bool> liveLine;
+  // Where results and notes go: the process's streams, or with several writers the
+  // writer's own prefixed ones.
+  std::ostream* out = &std::cout;
+  std::ostream* err = &std::cerr;
 };
 
 class CliOperator : public Operator {
@@ -47,6 +52,9 @@ class CliOperator : public Operator {
     std::optional<CounterEntry> counters;
     // The product code dialog's two entries a command names.
     std::optional<ProductCodeEntry> productCode;
+    // False when nothing may be asked on the terminal, as when several writers share it:
+    // questions are then answered from the flags or No, as without a terminal.
+    bool askOnTerminal = true;
   };
 
   // clock times the transfers (rate, time left) and the bell's tones.
@@ -72,6 +80,8 @@ class CliOperator : public Operator {
   void ShowResult(const std::string& line);
   // A note for the person, on standard error (not with --json or -q).
   void ShowNote(const std::string& line);
+  // An error line on standard error, as it is (the caller leaves it out for --json).
+  void ShowError(const std::string& line);
   // Asks question on standard error and reads one line from standard input (a terminal or
   // not); nullopt at the end of the input.
   std::optional<std::string> AskLine(const std::string& question);

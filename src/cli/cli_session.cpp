@@ -83,7 +83,7 @@ CliSession::~CliSession() {
 
 int CliSession::UsageError(const std::string& text) {
   error_ = text;
-  if (!settings_.json) std::cerr << "kvlwriter-cli: " << text << std::endl;
+  if (!settings_.json) op_.ShowError("kvlwriter-cli: " + text);
   return kExitUsage;
 }
 
@@ -95,7 +95,10 @@ void CliSession::StartCommand() {
 bool CliSession::Build() {
   if (session_) return true;
   PortOpener* opener = lineOpener_.get();
-  if (!settings_.trace.empty()) {
+  if (settings_.sharedTrace) {
+    tracingOpener_ = std::make_unique<TracingOpener>(*lineOpener_, settings_.sharedTrace);
+    opener = tracingOpener_.get();
+  } else if (!settings_.trace.empty()) {
     std::string why;
     tracingOpener_ = TracingOpenerFor(settings_.trace, *lineOpener_, &why);
     if (!tracingOpener_) {

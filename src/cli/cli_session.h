@@ -18,6 +18,7 @@
 #include "platform/settings_file.h"
 
 namespace kvl {
+class TraceLog;
 class VirtualLine;
 }
 
@@ -34,7 +35,17 @@ struct CliSettings {
   CliOperator::Answers answers;
   bool json = false;                // --json
   std::string trace;                // --trace FILE ("-" = standard error); empty = none
+  // A trace log already open, shared by the sessions of several writers; wins over trace.
+  std::shared_ptr<TraceLog> sharedTrace;
   OutputOptions output;             // -q, -v, --beep (json is copied in)
+};
+
+// What the program commands of a session judged: the chips, and whether a link fault
+// ended a series.
+struct ChipTally {
+  int good = 0;
+  int bad = 0;
+  bool linkStopped = false;
 };
 
 class CliSession {
@@ -78,6 +89,7 @@ class CliSession {
   const JsonObject& Result() const { return result_; }
   const std::string& Error() const { return error_; }
   void StartCommand();
+  ChipTally& Tally() { return tally_; }
 
  private:
   enum class Stage { kNone, kWithoutLink, kLinked };
@@ -109,6 +121,7 @@ class CliSession {
   std::string tempDir_;
   std::string stdinFile_;
   JsonObject result_;
+  ChipTally tally_;
 };
 
 }  // namespace kvl::cli

@@ -31,9 +31,11 @@ InterruptWatch::~InterruptWatch() {
   if (stopFd_ >= 0) ::close(stopFd_);
 }
 
-void InterruptWatch::OnInterrupt(std::function<void()> stop) {
+void InterruptWatch::OnInterrupt(std::function<void()> stop,
+                                 std::function<void(const std::string&)> say) {
   std::lock_guard lock(mutex_);
   stop_ = std::move(stop);
+  say_ = std::move(say);
 }
 
 void InterruptWatch::Watch() {
@@ -45,8 +47,13 @@ void InterruptWatch::Watch() {
     signalfd_siginfo info{};
     if (::read(signalFd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
     if (++seen == 1) {
-      std::cerr << "\nkvlwriter-cli: 正在中断操作 (再按一次 Ctrl-C 立即退出)" << std::endl;
+      const std::string notice = "kvlwriter-cli: 正在中断操作 (再按一次 Ctrl-C 立即退出)";
       std::lock_guard lock(mutex_);
+      if (say_) {
+        say_(notice);
+      } else {
+        std::cerr << "\n" << notice << std::endl;
+      }
       if (stop_) stop_();
       continue;
     }

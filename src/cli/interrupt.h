@@ -4,6 +4,7 @@
 // leaves no half-written file); a second one ends the program at once.
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace kvl::cli {
@@ -17,8 +18,10 @@ class InterruptWatch {
   InterruptWatch(const InterruptWatch&) = delete;
   InterruptWatch& operator=(const InterruptWatch&) = delete;
 
-  // What the first Ctrl-C does.
-  void OnInterrupt(std::function<void()> stop);
+  // What the first Ctrl-C does, and where its notice goes (standard error when say is
+  // empty; several writers print it as a whole line among theirs).
+  void OnInterrupt(std::function<void()> stop,
+                   std::function<void(const std::string&)> say = nullptr);
 
  private:
   void Watch();
@@ -27,6 +30,7 @@ class InterruptWatch {
   int stopFd_ = -1;
   std::mutex mutex_;
   std::function<void()> stop_;
+  std::function<void(const std::string&)> say_;
   std::thread watcher_;
 };
 

@@ -43,7 +43,7 @@ void ReportLoadNotes(CliSession& session) {
                         " records ignored";
   for (std::size_t i = 0; i < notes.details.size(); ++i) warning += (i ? ", " : ": ") + notes.details[i];
   if (notes.details.size() < notes.skippedLines + notes.ignoredRecords) warning += ", ...";
-  std::cerr << warning << std::endl;
+  session.op().ShowError(warning);
 }
 
 // A box as the window shows it: its label, then its text.

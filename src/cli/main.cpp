@@ -3,14 +3,14 @@
 // the first that fails stops the rest. Global options may stand before or after commands.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <iostream>
 #include <string_view>
 
 #include "cli/command.h"
+#include "cli/command_chain.h"
 #include "cli/command_line.h"
 #include "cli/interrupt.h"
 #include "cli/password_source.h"
+#include "cli/several_writers.h"
 #include "kvl_version.h"
 
 namespace kvl::cli {
@@ -20,65 +20,8 @@ constexpr const char* kFooter =
     "可在一次调用中依次执行多个命令, 如同在窗口中依次点击; 第一个失败的命令之后的命令不再执行。\n"
     "全局选项可写在命令之前或之后。例如:\n"
     "  kvlwriter-cli --port COM1 --password '' download prog.hex program --count 3 verify\n"
+    "多个 --port: 每台编程器一个线程, 同时执行同样的命令, 每行输出前标出端口。\n"
     "退出码: 0 成功, 1 操作失败, 2 用法或文件错误。\n";
-
-// One command as the user named it, with its own arguments.
-struct Invocation {
-  const CliCommand* command;
-  CommandArguments args;
-};
-
-std::string MessagesJson(const std::vector<ShownMessage>& messages) {
-  std::string list = "[";
-  for (std::size_t i = 0; i < messages.size(); ++i) {
-    JsonObject m;
-    m.Add("caption", messages[i].caption).Add("text", messages[i].text);
-    list += (i ? "," : "") + m.Str();
-  }
-  return list + "]";
-}
-
-// One result object: the command, its outcome, what it showed since mark, and its members.
-void PrintJson(const std::string& command, int exitCode, CliSession* session, std::size_t mark,
-               const std::string& error) {
-  JsonObject o;
-  o.Add("command", command);
-  o.Add("exitCode", static_cast<long long>(exitCode));
-  o.Add("ok", exitCode == kExitOk);
-  if (session != nullptr) {
-    o.Add("port", session->Port());
-    o.Add("writerFound", session->Linked() && session->station().WriterFound);
-    o.Add("linkFailed", static_cast<bool>(session->station().LinkFailed));
-    o.Add("statuses", session->op().StatusesSince(mark));
-    o.AddRaw("messages", MessagesJson(session->op().MessagesSince(mark)));
-  }
-  std::string result = o.Str();
-  if (session != nullptr) {
-    const std::string extra = session->Result().Str();
-    if (extra.size() > 2) result = result.substr(0, result.size() - 1) + "," + extra.substr(1);
-  }
-  if (!error.empty()) {
-    result = result.substr(0, result.size() - 1) + ",\"error\":" + JsonString(error) + "}";
-  }
-  std::cout << result << std::endl;
-}
-
-// Results nobody received (a full disk, a closed pipe) make the run a failure.
-int ResultsWritten(int exitCode) {
-  std::cout.flush();
-  if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return exitCode;
-  std::cerr << "kvlwriter-cli: 无法写出结果 (标准输出写入失败)" << std::endl;
-  return exitCode == kExitOk ? kExitUsage : exitCode;
-}
-
-int UsageFailure(bool json, const std::string& text) {
-  if (json) {
-    PrintJson("", kExitUsage, nullptr, 0, text);
-  } else {
-    std::cerr << "kvlwriter-cli: " << text << "\n使用 --help 查看用法" << std::endl;
-  }
-  return ResultsWritten(kExitUsage);
-}
 
 int Main(int argc, char** argv) {
   // Before any other thread starts, so that Ctrl-C reaches only the watch.
@@ -93,7 +36,12 @@ int Main(int argc, char** argv) {
   std::string chip, vdd, vpp, format, start, end, password, passwordFile;
   std::vector<std::string> automatic;
 
-  app.add_option("--port", settings.port, "COM1..COM4 (按窗口的映射)、设备路径, 或 auto (第一个有编程器应答的串口)");
+  std::vector<std::string> ports;
+  app.add_option("--port", ports,
+                 "COM1..COM4 (按窗口的映射)、设备路径, 或 auto (第一个有编程器应答的串口); "
+                 "可重复, 多台编程器同时执行同样的命令")
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--virtual", settings.virtualWriter, "使用内置虚拟编程器 (COM1, 伪终端)");
   auto* chipOpt = app.add_option("--chip", chip, "芯片类型")->check(CLI::IsMember({"otp", "mtp"}));
   auto* vddOpt = app.add_option("--vdd", vdd, "芯片Vdd")->check(CLI::IsMember({"5.0", "3.3"}));
@@ -181,17 +129,13 @@ int Main(int argc, char** argv) {
     return UsageFailure(json, why);
   }
 
+  if (ports.size() > 1) return RunSeveralWriters(settings, ports, invocations, interrupts);
+  if (!ports.empty()) settings.port = ports.front();
+
   CliSession session(std::move(settings));
   // The first Ctrl-C stops the running operation as the status line's double-click does.
   interrupts.OnInterrupt([&session] { session.station().AbortRequested = true; });
-  int exitCode = kExitOk;
-  for (const Invocation& invocation : invocations) {
-    session.StartCommand();
-    const std::size_t mark = session.op().Mark();
-    exitCode = invocation.command->run(session, invocation.args);
-    if (json) PrintJson(invocation.command->name, exitCode, &session, mark, session.Error());
-    if (exitCode != kExitOk) break;
-  }
+  const int exitCode = RunChain(session, invocations);
   interrupts.OnInterrupt(nullptr);
   return ResultsWritten(exitCode);
 }

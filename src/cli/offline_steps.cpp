@@ -1,7 +1,6 @@
 #include "cli/offline_steps.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "app/window_messages.h"
 #include "cli/operation_outcome.h"
@@ -26,7 +25,7 @@ int OutcomeOrStop(CliSession& session, std::size_t mark, std::string_view succes
     if (!session.op().StatusesSince(mark).empty()) break;
     const std::string reason(stopText);
     session.Result().Add("error", reason);
-    if (!session.settings().json) std::cerr << "kvlwriter-cli: " << reason << std::endl;
+    if (!session.settings().json) session.op().ShowError("kvlwriter-cli: " + reason);
     return kExitFailed;
   }
   return OperationOutcome(session, mark, successText);

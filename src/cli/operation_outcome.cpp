@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <iostream>
 
 #include "app/window_messages.h"
 
@@ -65,7 +64,7 @@ int OperationOutcome(CliSession& session, std::size_t mark, std::string_view suc
             ? "操作已被中断 (Ctrl-C)"
             : "操作未完成: 未得到所需的密码或确认 (--password, --new-password, --yes)";
     session.Result().Add("error", reason);
-    if (!session.settings().json) std::cerr << "kvlwriter-cli: " << reason << std::endl;
+    if (!session.settings().json) session.op().ShowError("kvlwriter-cli: " + reason);
   }
   return kExitFailed;
 }

@@ -1,6 +1,5 @@
 // ports: the serial devices of this machine, the COMn each is mapped to, and whether the
 // user may open them.
-#include <iostream>
 
 #include "cli/command.h"
 #include "cli/port_finder.h"
@@ -25,9 +24,9 @@ int ListPorts(CliSession& session, const CommandArguments&) {
     std::string line = port.device + "\t" + Joined(port.comNames, "-") + "\t" + access;
     for (const std::string& name : port.byIdNames) line += "\n    " + name;
     listed.push_back(line);
-    if (!session.settings().json) std::cout << line << "\n";
+    if (!session.settings().json) *session.settings().output.out << line << "\n";
   }
-  if (ports.empty() && !session.settings().json) std::cout << "未找到串口设备\n";
+  if (ports.empty() && !session.settings().json) *session.settings().output.out << "未找到串口设备\n";
   session.Result().Add("ports", listed);
   return kExitOk;
 }

@@ -102,6 +102,13 @@ int Run(CliSession& session, const CommandArguments& args) {
       break;
     }
   }
+  ChipTally& tally = session.Tally();
+  tally.good += good;
+  tally.bad += bad;
+  // A chip stopped for any reason but the writer's lock was stopped by the link (see Judge).
+  tally.linkStopped = tally.linkStopped ||
+                      (!chips.empty() && chips.back().verdict == Verdict::kStopped &&
+                       chips.back().text != text::kAutoProgramLocked);
 
   session.Result()
       .AddRaw("chips", ChipsJson(chips))

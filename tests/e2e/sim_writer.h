@@ -2,6 +2,7 @@
 // kvlwriter-sim run as a process for end-to-end tests: it serves on a pseudo-terminal and
 // takes run-time commands on its standard input.
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 
@@ -9,7 +10,10 @@ namespace kvl::test {
 
 class SimWriter {
  public:
-  explicit SimWriter(const char* program) : process_(program, {}) {}
+  // withStderr puts what the writer says on standard error (its --trace) into Output().
+  explicit SimWriter(const char* program, const std::vector<std::string>& args = {},
+                     bool withStderr = false)
+      : process_(program, args, withStderr) {}
   ~SimWriter() {
     if (killed_) return;
     process_.Send("quit\n");
@@ -32,6 +36,8 @@ class SimWriter {
     if (at == std::string::npos) return {};
     return out.substr(at + marker.size(), out.find('\n', at) - at - marker.size());
   }
+  // Everything the writer printed so far (its --trace lines, the replies to commands).
+  const std::string& Output() const { return process_.output; }
   // A run-time command; true when its reply came.
   bool Command(const std::string& line, const std::string& reply) {
     process_.Send(line + "\n");

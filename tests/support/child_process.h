@@ -15,7 +15,9 @@ namespace kvl::test {
 
 class ChildProcess {
  public:
-  ChildProcess(const std::string& program, const std::vector<std::string>& args) {
+  // withStderr: standard error joins standard output in output (a --trace, say).
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               bool withStderr = false) {
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -23,6 +25,7 @@ class ChildProcess {
     if (pid_ == 0) {
       ::dup2(in[0], STDIN_FILENO);
       ::dup2(out[1], STDOUT_FILENO);
+      if (withStderr) ::dup2(out[1], STDERR_FILENO);
       ::close(in[1]);
       ::close(out[0]);
       std::vector<char*> argv{const_cast<char*>(program.c_str())};
