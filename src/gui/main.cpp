@@ -1,45 +1,26 @@
 // kvlwriter: the desktop control program of the serial device programmer.
 #include <iostream>
-#include <memory>
 
 #include "app/window_run.h"
 #include "gui/program_info.h"
 #include "gui/programmer_app.h"
-#include "gui/qt_operator.h"
-#include "sim/virtual_line.h"
+#include "gui/window_program.h"
 
 namespace {
 
-// The program behind the window: start-up on the remembered port (or, with --virtual, on
-// the built-in virtual writer), the worker, and the port saved when the window has ended.
+// The window until it ends: start-up on the remembered port or, with --virtual, on the
+// built-in virtual writer; the port is saved when the window has ended.
 int RunWindow(kvl::CProgrammerApp& app, int& argc, char** argv) {
-  const bool virtualMode = kvl::TakeArgument(argc, argv, "--virtual");
-  kvl::Station station;
-  kvl::Panel panel;
-  kvl::QtOperator op(panel);
-  kvl::WindowRun run(station, panel, op);
-  std::unique_ptr<kvl::VirtualLine> line;
-  if (virtualMode) {
-    std::string why;
-    line = kvl::VirtualLine::Start(run.Ports(), &why);
-    if (line) {
-      run.UseLine(*line, kvl::VirtualLine::kPortName);
-      std::cerr << "kvlwriter: virtual writer on " << line->DevicePath() << " as "
-                << kvl::VirtualLine::kPortName << std::endl;
-    } else {
-      std::cerr << "kvlwriter: the virtual writer could not start (" << why
-                << "); using the real ports" << std::endl;
-    }
+  kvl::WindowProgram program(kvl::TakeArgument(argc, argv, "--virtual"));
+  if (kvl::VirtualLine* line = program.Line()) {
+    std::cerr << "kvlwriter: virtual writer on " << line->DevicePath() << " as "
+              << kvl::VirtualLine::kPortName << std::endl;
+  } else if (!program.VirtualFailure().empty()) {
+    std::cerr << "kvlwriter: the virtual writer could not start (" << program.VirtualFailure()
+              << "); using the real ports" << std::endl;
   }
-
-  auto window = kvl::BuildMainWindow(station, panel, op, run);
-  op.SetOwner(window.get());
-  // The virtual writer's line ignores the mapping: it is offered for the real ports only.
-  if (!line) window->SetPortMap(&run.PortMapping());
-  run.Start(window->Window());
-  int status = app.Run(*window);
-  op.Close();
-  run.Finish(panel);
+  const int status = app.Run(program.Window());
+  program.Close();
   return status;
 }
 

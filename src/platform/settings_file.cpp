@@ -84,7 +84,10 @@ void SettingsFile::LoadLocked() {
 
 std::vector<std::string> SettingsFile::Merged() const {
   std::vector<std::string> lines = lines_;
-  for (const auto& [section, key] : changed_) {
+  for (const auto& change : changed_) {
+    // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+    const std::string& section = change.first;
+    const std::string& key = change.second;
     const auto held = sections_.find(section);
     if (held == sections_.end() || held->second.count(key) == 0) {
       // Removed: every line of the key in its section goes.

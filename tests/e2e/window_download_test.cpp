@@ -8,11 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/window_run.h"
-#include "gui/programmer_app.h"
-#include "gui/qt_operator.h"
-#include "sim/virtual_line.h"
 #include "gui/transfer_bar.h"
+#include "gui/window_program.h"
 #include "station/control_ids.h"
 #include "window_checks.h"
 
@@ -50,22 +47,15 @@ TEST(WindowDownloadTest, ProgressBarShowsWhileTheCodeStreamsAndHidesAfter) {
   const std::filesystem::path file = dir / "prog.hex";
   std::ofstream(file, std::ios::binary) << HexFile(0x2000);
 
-  Station station;
-  Panel panel;
-  QtOperator op(panel);
-  WindowRun run(station, panel, op);
-  std::string why;
-  auto line = VirtualLine::Start(run.Ports(), &why);
-  ASSERT_NE(line, nullptr) << why;
-  run.UseLine(*line, VirtualLine::kPortName);
-  auto window = BuildMainWindow(station, panel, op, run);
-  op.SetOwner(window.get());
-  run.Start(window->Window());
+  WindowProgram program(true);
+  ASSERT_NE(program.Line(), nullptr) << program.VirtualFailure();
+  Station& station = program.station;
+  auto* window = &program.Window();
   window->show();
   test::ExpectDetectedOnCom1(*window);
 
   TransferBar* bar = window->ProgressBar();
-  panel.SetText(id::kFilePath, file.string());
+  program.panel.SetText(id::kFilePath, file.string());
   window->Send(WindowMessage::kButtonClick, id::kDownload, 0);  // 下载文件代码 clicked
 
   // About half way: the picture shows the bar and the status text mid-download.
@@ -77,9 +67,7 @@ TEST(WindowDownloadTest, ProgressBarShowsWhileTheCodeStreamsAndHidesAfter) {
   EXPECT_TRUE(test::WaitUntil([&] { return station.CodeDownloaded && !bar->isVisible(); }, 60000));
   EXPECT_FALSE(station.LinkFailed);
 
-  op.Close();
-  window->close();
-  run.Finish(panel);
+  program.Close();
   ::unsetenv("KVLWRITER_PACE_LINE");
   std::filesystem::remove_all(dir);
 }

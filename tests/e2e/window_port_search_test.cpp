@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/window_run.h"
-#include "gui/programmer_app.h"
-#include "gui/qt_operator.h"
+#include "gui/window_program.h"
 #include "sim_writer.h"
 #include "station/control_ids.h"
 #include "window_checks.h"
@@ -51,11 +49,8 @@ class WindowPortSearchTest : public ::testing::Test {
   // Starts the window as the program does, shows the search under way, and returns once
   // start-up has ended with status.
   void StartAndWaitFor(const char* status) {
-    run = std::make_unique<WindowRun>(station, panel, op);  // reads the settings and the root
-    window = BuildMainWindow(station, panel, op, *run);
-    op.SetOwner(window.get());
-    window->SetPortMap(&run->PortMapping());
-    run->Start(window->Window());
+    program = std::make_unique<WindowProgram>(false);  // reads the settings and the root
+    window = &program->Window();
     window->show();
     // The window keeps drawing while the silent device is probed.
     test::ExpectStatusText(*window, "未记住端口,正在查找编程器,请稍候......");
@@ -63,20 +58,15 @@ class WindowPortSearchTest : public ::testing::Test {
   }
 
   std::string Finish() {
-    op.Close();
-    window->close();
-    run->Finish(panel);
+    program->Close();
     std::ifstream saved(root / "config/kvlwriter.ini");
     return std::string((std::istreambuf_iterator<char>(saved)), {});
   }
 
   fs::path root;
   int silentMaster = -1;
-  Station station;
-  Panel panel;
-  QtOperator op{panel};
-  std::unique_ptr<WindowRun> run;
-  std::unique_ptr<CProgrammerDlg> window;
+  std::unique_ptr<WindowProgram> program;
+  CProgrammerDlg* window = nullptr;
 };
 
 TEST_F(WindowPortSearchTest, FindsTheSimulatorAndMapsItToTheFirstFreePort) {

@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/window_run.h"
-#include "gui/programmer_app.h"
-#include "gui/qt_operator.h"
+#include "gui/window_program.h"
 #include "window_checks.h"
 #include "sim_writer.h"
 #include "station/control_ids.h"
@@ -30,14 +28,8 @@ TEST(WindowSimTest, FindsTheSimulatorOnTheRememberedPortAndNoticesItsReset) {
   ::setenv("KVLWRITER_CONFIG_DIR", configDir.c_str(), 1);
   ::setenv("KVLWRITER_COM1", device.c_str(), 1);
 
-  Station station;
-  Panel panel;
-  QtOperator op(panel);
-  WindowRun run(station, panel, op);
-
-  auto window = BuildMainWindow(station, panel, op, run);
-  op.SetOwner(window.get());
-  run.Start(window->Window());
+  WindowProgram program(false);
+  auto* window = &program.Window();
   window->show();
 
   test::ExpectDetectedOnCom1(*window);
@@ -45,9 +37,7 @@ TEST(WindowSimTest, FindsTheSimulatorOnTheRememberedPortAndNoticesItsReset) {
   ASSERT_TRUE(sim.Command("reset", "reset announced"));
   test::ExpectResetShown(*window);
 
-  op.Close();
-  window->close();
-  run.Finish(panel);
+  program.Close();
   ::unsetenv("KVLWRITER_COM1");
   std::ifstream saved(configDir / "kvlwriter.ini");
   std::string content((std::istreambuf_iterator<char>(saved)), {});

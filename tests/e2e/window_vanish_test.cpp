@@ -14,9 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/window_run.h"
-#include "gui/programmer_app.h"
-#include "gui/qt_operator.h"
+#include "gui/window_program.h"
 #include "link/link_texts.h"
 #include "station/control_ids.h"
 #include "support/child_process.h"
@@ -41,13 +39,9 @@ TEST(WindowVanishTest, AWriterLostMidOperationIsNamedAndFoundAgainByAClickOnItsP
                                                   std::vector<std::string>{"--link", link});
   ASSERT_TRUE(sim->WaitFor("virtual writer on")) << sim->output;
 
-  Station station;
-  Panel panel;
-  QtOperator op(panel);
-  WindowRun run(station, panel, op);
-  auto window = BuildMainWindow(station, panel, op, run);
-  op.SetOwner(window.get());
-  run.Start(window->Window());
+  WindowProgram program(false);
+  Station& station = program.station;
+  auto* window = &program.Window();
   window->show();
   test::ExpectDetectedOnCom1(*window);
 
@@ -77,15 +71,13 @@ TEST(WindowVanishTest, AWriterLostMidOperationIsNamedAndFoundAgainByAClickOnItsP
 
   // The found writer works: a blank check of its fresh chip, clicked once the configuration
   // read after the detection is done, passes.
-  ASSERT_TRUE(test::WaitUntil([&] { return run.Idle(); }, 30000));
+  ASSERT_TRUE(test::WaitUntil([&] { return program.run.Idle(); }, 30000));
   QTest::mouseClick(blank, Qt::LeftButton, {}, blank->rect().center());
   EXPECT_TRUE(test::WaitUntil(
       [&] { return status->text().startsWith(QString::fromUtf8("芯片是空的")); }, 30000))
       << status->text().toStdString();
 
-  op.Close();
-  window->close();
-  run.Finish(panel);
+  program.Close();
   sim->Send("quit\n");
   sim->WaitExit();
   ::unsetenv("KVLWRITER_COM1");

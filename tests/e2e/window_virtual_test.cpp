@@ -8,9 +8,7 @@
 #include <filesystem>
 
 #include "app/window_run.h"
-#include "gui/programmer_app.h"
-#include "gui/qt_operator.h"
-#include "sim/virtual_line.h"
+#include "gui/window_program.h"
 #include "window_checks.h"
 #include "station/control_ids.h"
 
@@ -24,25 +22,15 @@ TEST(WindowVirtualTest, StartsOnTheVirtualWriterAndNoticesItsReset) {
   std::filesystem::create_directories(configDir);
   ::setenv("KVLWRITER_CONFIG_DIR", configDir.c_str(), 1);
 
-  char program[] = "kvlwriter";
+  char name[] = "kvlwriter";
   char flag[] = "--virtual";
-  char* argv[] = {program, flag, nullptr};
+  char* argv[] = {name, flag, nullptr};
   int argc = 2;
-  Station station;
-  Panel panel;
-  QtOperator op(panel);
   ASSERT_TRUE(TakeArgument(argc, argv, "--virtual"));
   EXPECT_EQ(argc, 1) << "--virtual is taken out of the arguments";
-  WindowRun run(station, panel, op);
-  std::string why;
-  auto line = VirtualLine::Start(run.Ports(), &why);
-  ASSERT_NE(line, nullptr) << why;
-  run.UseLine(*line, VirtualLine::kPortName);
-  VirtualWriter* writer = &line->Writer();
-
-  auto window = BuildMainWindow(station, panel, op, run);
-  op.SetOwner(window.get());
-  run.Start(window->Window());
+  WindowProgram program(true);
+  ASSERT_NE(program.Line(), nullptr) << program.VirtualFailure();
+  auto* window = &program.Window();
   window->show();
 
   test::ExpectDetectedOnCom1(*window);
@@ -50,12 +38,10 @@ TEST(WindowVirtualTest, StartsOnTheVirtualWriterAndNoticesItsReset) {
   std::filesystem::create_directories(KVL_ARTIFACT_DIR);
   window->grab().save(QString(KVL_ARTIFACT_DIR) + "/window_virtual_detected.png");
 
-  writer->AnnounceReset();
+  program.Line()->Writer().AnnounceReset();
   test::ExpectResetShown(*window);
 
-  op.Close();
-  window->close();
-  run.Finish(panel);
+  program.Close();
   EXPECT_TRUE(std::filesystem::is_empty(configDir)) << "virtual mode saves no port";
   std::filesystem::remove_all(configDir);
 }
