@@ -151,6 +151,9 @@ TEST_F(PortMapDlgTest, OpensFromTheContextMenuAndSavesTheMouseChoice) {
 TEST_F(PortMapDlgTest, ArrowsSpaceAndEnterChooseAndSave) {
   WriteSettings("[ports]\nCOM2=" + tree.At("/dev/ttyUSB0") + "\n");
   RunDialog([&](CPortMapDlg* dialog) {
+    // The focus lands once the dialog is active, which a loaded machine may take a moment to
+    // tell it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     EXPECT_TRUE(dialog->Choice(0)->hasFocus());
     EXPECT_EQ(dialog->Choice(1)->currentIndex(), kUsb0);  // preselected
     QTest::keyClick(dialog->Choice(0), Qt::Key_Down);
