@@ -1,8 +1,6 @@
 // Finding the port: kvlwriter-cli ports and --port auto on a fake /dev tree whose devices
 // lead to a kvlwriter-sim and to a pseudo-terminal on which nothing answers.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/silent_port_tree.h"
 #include "e2e/sim_writer.h"
 
 namespace {
@@ -38,26 +37,8 @@ CliRun RunCli(const fs::path& root, const std::string& arguments) {
 
 class CliPortsTest : public ::testing::Test {
  protected:
-  CliPortsTest() {
-    std::string pattern = (fs::temp_directory_path() / "kvl-ports-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    fs::create_directories(root / "dev/serial/by-id");
-    fs::create_directories(root / "config");
-    // A terminal nobody answers on: the master side stays open and unread.
-    silentMaster = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(silentMaster, 0);
-    grantpt(silentMaster);
-    unlockpt(silentMaster);
-    fs::create_symlink(ptsname(silentMaster), root / "dev/ttyUSB5");
-    fs::create_symlink("../../ttyUSB5", root / "dev/serial/by-id/usb-Silent_Adapter-if00-port0");
-  }
-  ~CliPortsTest() override {
-    ::close(silentMaster);
-    fs::remove_all(root);
-  }
-
-  fs::path root;
-  int silentMaster = -1;
+  kvl::test::SilentPortTree tree;
+  const fs::path& root = tree.root;
 };
 
 TEST_F(CliPortsTest, AutoSkipsTheSilentDeviceAndFindsTheWriter) {

@@ -1,15 +1,14 @@
 // The window's start-up with no remembered port, on a fake /dev tree: it probes the devices
 // found, passes one on which nothing answers, and shows a kvlwriter-sim found on another as
 // linked on COM1, mapping COM1 to it; with no writer anywhere it asks for a port click.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "gui/window_program.h"
+#include "silent_port_tree.h"
 #include "sim_writer.h"
 #include "station/control_ids.h"
 #include "window_checks.h"
@@ -23,17 +22,6 @@ class WindowPortSearchTest : public ::testing::Test {
  protected:
   WindowPortSearchTest() {
     test::EnsureGuiApp();
-    std::string pattern = (fs::temp_directory_path() / "kvl-search-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    fs::create_directories(root / "dev/serial/by-id");
-    fs::create_directories(root / "config");
-    // A terminal nobody answers on, found first by its by-id name.
-    silentMaster = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(silentMaster, 0);
-    grantpt(silentMaster);
-    unlockpt(silentMaster);
-    fs::create_symlink(ptsname(silentMaster), root / "dev/ttyUSB5");
-    fs::create_symlink("../../ttyUSB5", root / "dev/serial/by-id/usb-Silent_Adapter-if00-port0");
     // The settings remember no port.
     std::ofstream(root / "config/kvlwriter.ini") << "; bench\n[Software\\kvlwriter]\ncom-kvl20a=com0\n";
     ::setenv("KVLWRITER_CONFIG_DIR", (root / "config").c_str(), 1);
@@ -42,8 +30,6 @@ class WindowPortSearchTest : public ::testing::Test {
   }
   ~WindowPortSearchTest() override {
     ::unsetenv("KVLWRITER_DEV_ROOT");
-    ::close(silentMaster);
-    fs::remove_all(root);
   }
 
   // Starts the window as the program does, shows the search under way, and returns once
@@ -63,8 +49,9 @@ class WindowPortSearchTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(saved)), {});
   }
 
-  fs::path root;
-  int silentMaster = -1;
+  // A terminal nobody answers on, found first by its by-id name.
+  test::SilentPortTree tree;
+  const fs::path& root = tree.root;
   std::unique_ptr<WindowProgram> program;
   CProgrammerDlg* window = nullptr;
 };
