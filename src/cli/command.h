@@ -43,6 +43,10 @@ inline std::optional<std::string> NamedOption(const CommandArguments& args,
 CLI::Option* AddInputFile(CLI::App& sub, CommandArguments& args, const std::string& name,
                           const std::string& help, bool stdinAllowed = true);
 
+// The code's range and checksum, as the window's boxes show them after a load or a
+// download, into the command's result.
+void AddCodeRangeResult(CliSession& session);
+
 struct CliCommand {
   const char* name;
   const char* help;

@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/operation_outcome.h"
+#include "station/control_ids.h"
 
 namespace kvl::cli {
 
@@ -15,6 +16,14 @@ CLI::Option* AddInputFile(CLI::App& sub, CommandArguments& args, const std::stri
             return fine ? std::string() : "无法读取文件: " + path;
           },
           "", "readable"));
+}
+
+void AddCodeRangeResult(CliSession& session) {
+  Panel& panel = session.panel();
+  session.Result()
+      .Add("start", panel.Text(id::kStartAddress))
+      .Add("end", panel.Text(id::kEndAddress))
+      .Add("checksum", panel.Text(id::kChecksum));
 }
 
 const std::vector<CliCommand>& Commands() {

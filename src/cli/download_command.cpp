@@ -26,11 +26,7 @@ int Run(CliSession& session, const CommandArguments& args) {
   Click(session, id::kDownload);
   const int outcome = OperationOutcome(session, mark, text::kMemorySumResult);
   if (outcome != kExitOk) return outcome;
-  Panel& panel = session.panel();
-  session.Result()
-      .Add("start", panel.Text(id::kStartAddress))
-      .Add("end", panel.Text(id::kEndAddress))
-      .Add("checksum", panel.Text(id::kChecksum));
+  AddCodeRangeResult(session);
   return session.station().CodeDownloaded ? kExitOk : kExitFailed;
 }
 

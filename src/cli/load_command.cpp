@@ -66,12 +66,9 @@ int Run(CliSession& session, const CommandArguments& args) {
   const int outcome = OperationOutcome(session, mark, text::kLoadSucceeded);
   if (outcome != kExitOk) return outcome;
 
-  Panel& panel = session.panel();
-  session.Result()
-      .Add("start", panel.Text(id::kStartAddress))
-      .Add("end", panel.Text(id::kEndAddress))
-      .Add("checksum", panel.Text(id::kChecksum));
+  AddCodeRangeResult(session);
   ReportLoadNotes(session);
+  Panel& panel = session.panel();
   session.op().ShowResult(Shown(panel, id::kStartLabel, id::kStartAddress));
   session.op().ShowResult(Shown(panel, id::kEndLabel, id::kEndAddress));
   session.op().ShowResult(Shown(panel, id::kChecksumLabel, id::kChecksum));
